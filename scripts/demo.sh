@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds all three presets and runs a short demonstration of the
+# deliverables under Wine and Xvfb; everything it makes goes to demo-out/.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+"$here/setup.sh"
+"$here/build.sh"
+"$here/wine-session.sh" "$here/demo-steps.sh"

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Installs what the build, the tests and the demonstration need, from Debian's packages only,
+# and unpacks the LZMA SDK and pugixml source packages into the dependency cache.
+# Idempotent and quiet when nothing is missing. Run as root.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/common.sh"
+
+packages=(
+  cmake ninja-build dpkg-dev
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools
+  wine64 xvfb xauth
+  googletest libstb-dev 7zip qtbase5-dev
+  fonts-wqy-microhei x11-apps imagemagick
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+src_list=/etc/apt/sources.list.d/lumetra-deb-src.sources
+need_update=0
+if [ ! -f "$src_list" ]; then
+  # Source entries mirror the machine's own binary entries, so the same mirror serves both.
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed -e 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > "$src_list"
+  else
+    cat > "$src_list" <<'SRC'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+  fi
+  need_update=1
+fi
+
+if [ ${#missing[@]} -gt 0 ] || [ $need_update -eq 1 ] \
+   || [ ! -d "$DEPS_DIR/lzma/C" ] || [ ! -f "$DEPS_DIR/pugixml/src/pugixml.cpp" ]; then
+  apt-get update -qq >/dev/null
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Unpacks one source package into $DEPS_DIR/<name>, keeping only the folder the build uses.
+fetch_source() {
+  local pkg=$1 dest=$2 probe=$3
+  [ -e "$DEPS_DIR/$dest/$probe" ] && return 0
+  local work
+  work=$(mktemp -d)
+  (cd "$work" && apt-get source -qq --download-only "$pkg" >/dev/null 2>&1)
+  local dsc
+  dsc=$(ls "$work"/*.dsc | head -n1)
+  (cd "$work" && dpkg-source --no-check -x "$dsc" unpacked >/dev/null 2>&1)
+  rm -rf "${DEPS_DIR:?}/$dest"
+  mkdir -p "$DEPS_DIR"
+  mv "$work/unpacked" "$DEPS_DIR/$dest"
+  rm -rf "$work"
+}
+
+fetch_source 7zip lzma C/LzmaDec.c
+fetch_source pugixml pugixml src/pugixml.cpp

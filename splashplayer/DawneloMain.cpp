@@ -1,0 +1,68 @@
+// Dawnelo: plays the numbered PNG frames of a folder as a transparent splash.
+#include "SplashArguments.h"
+#include "SplashWindow.h"
+
+#include <windows.h>
+#include <gdiplus.h>
+#include <shellapi.h>
+
+namespace {
+
+constexpr wchar_t kCaption[] = L"Dawnelo";
+
+// The split command line, freed with LocalFree as CommandLineToArgvW requires.
+class ArgumentList {
+public:
+    explicit ArgumentList(const wchar_t* commandLine) : argv_(CommandLineToArgvW(commandLine, &count_)) {}
+    ~ArgumentList() {
+        if (argv_ != nullptr) LocalFree(argv_);
+    }
+    ArgumentList(const ArgumentList&) = delete;
+    ArgumentList& operator=(const ArgumentList&) = delete;
+    int Count() const { return argv_ != nullptr ? count_ : 0; }
+    const wchar_t* At(int index) const { return index < Count() ? argv_[index] : nullptr; }
+
+private:
+    int count_ = 0;
+    wchar_t** argv_;
+};
+
+bool IsFolder(const wchar_t* path) {
+    const DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
+    HANDLE mutex = CreateMutexW(nullptr, TRUE, L"Dawnelo");
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        if (mutex != nullptr) CloseHandle(mutex);
+        return -1;
+    }
+
+    const ArgumentList args(commandLine);
+    if (args.Count() < 1) {
+        MessageBoxW(nullptr, L"参数个数小于1", kCaption, MB_OK);
+        return -1;
+    }
+    if (!IsFolder(args.At(0))) {
+        MessageBoxW(nullptr, L"图片路径不存在", kCaption, MB_OK);
+        return -1;
+    }
+    const uint32_t frameInterval = ReadMilliseconds(args.At(1));
+    const uint32_t displayTime = ReadMilliseconds(args.At(2));
+
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    Gdiplus::GdiplusStartup(&token, &input, nullptr);
+
+    // Lives to the end of the process: the window procedure reaches it through a global.
+    static SplashWindow splash(args.At(0), frameInterval, displayTime);
+    splash.Create(instance, GetDesktopWindow());
+    splash.Run(instance);
+
+    Gdiplus::GdiplusShutdown(token);
+    CloseHandle(mutex);
+    return 0;
+}

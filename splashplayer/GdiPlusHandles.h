@@ -1,0 +1,65 @@
+#pragma once
+// Owners for the GDI+ flat-API objects and the GDI objects the splash paints with.
+#include <windows.h>
+#include <gdiplus.h>
+
+#include <memory>
+
+namespace splash {
+
+struct ImageDeleter {
+    void operator()(Gdiplus::GpImage* image) const { Gdiplus::DllExports::GdipDisposeImage(image); }
+};
+struct GraphicsDeleter {
+    void operator()(Gdiplus::GpGraphics* graphics) const { Gdiplus::DllExports::GdipDeleteGraphics(graphics); }
+};
+using ImagePtr = std::unique_ptr<Gdiplus::GpImage, ImageDeleter>;
+using GraphicsPtr = std::unique_ptr<Gdiplus::GpGraphics, GraphicsDeleter>;
+
+// Opens an image file with GDI+; empty when it cannot be read.
+inline ImagePtr LoadImageFile(const wchar_t* path) {
+    Gdiplus::GpImage* image = nullptr;
+    if (Gdiplus::DllExports::GdipLoadImageFromFile(path, &image) != Gdiplus::Ok) return {};
+    return ImagePtr(image);
+}
+
+// A window DC (GetDC/ReleaseDC), the screen's when the window is null.
+class WindowDC {
+public:
+    explicit WindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
+    ~WindowDC() {
+        if (dc_ != nullptr) ReleaseDC(window_, dc_);
+    }
+    WindowDC(const WindowDC&) = delete;
+    WindowDC& operator=(const WindowDC&) = delete;
+    HDC Get() const { return dc_; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
+
+// A memory DC with one bitmap selected into it; both are released in order.
+class MemoryBitmapDC {
+public:
+    MemoryBitmapDC(HDC compatibleWith, HBITMAP bitmap)
+        : dc_(CreateCompatibleDC(compatibleWith)), bitmap_(bitmap) {
+        if (dc_ != nullptr && bitmap_ != nullptr) previous_ = SelectObject(dc_, bitmap_);
+    }
+    ~MemoryBitmapDC() {
+        if (previous_ != nullptr) SelectObject(dc_, previous_);
+        if (bitmap_ != nullptr) DeleteObject(bitmap_);
+        if (dc_ != nullptr) DeleteDC(dc_);
+    }
+    MemoryBitmapDC(const MemoryBitmapDC&) = delete;
+    MemoryBitmapDC& operator=(const MemoryBitmapDC&) = delete;
+    bool Ok() const { return previous_ != nullptr; }
+    HDC Get() const { return dc_; }
+
+private:
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ previous_ = nullptr;
+};
+
+}  // namespace splash

@@ -1,0 +1,7 @@
+#pragma once
+#include <cstdint>
+
+// Reads a millisecond count as wcstoul reads it in base 10 (white space and a sign accepted,
+// digits up to the first other character, a minus sign wrapping around 2^32). Missing, empty,
+// digitless or out-of-range text gives 0, which the splash replaces by its default.
+uint32_t ReadMilliseconds(const wchar_t* text);

@@ -1,0 +1,235 @@
+#include "SplashWindow.h"
+
+#include "FrameNameLess.h"
+#include "GdiPlusHandles.h"
+
+#include <algorithm>
+
+using namespace Gdiplus::DllExports;
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"DawneloWnd";
+
+// Read by the window procedure, which has no other way to reach the object.
+SplashWindow* g_splashWindow = nullptr;
+
+RECT WorkArea() {
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+// Draws an image scaled to width x height at (0, 0) onto GDI+ graphics.
+void DrawScaled(Gdiplus::GpGraphics* graphics, Gdiplus::GpImage* image, int width, int height) {
+    if (graphics != nullptr && image != nullptr) GdipDrawImageRectI(graphics, image, 0, 0, width, height);
+}
+
+}  // namespace
+
+POINT CenterInWorkArea(int width, int height) {
+    const RECT area = WorkArea();
+    return POINT{area.left + (area.right - area.left - width) / 2, area.top + (area.bottom - area.top - height) / 2};
+}
+
+SplashWindow::SplashWindow(const std::wstring& folder, uint32_t frameInterval, uint32_t displayTime)
+    : frameFolder_(folder),
+      frameInterval_(frameInterval != 0 ? frameInterval : kDefaultFrameInterval),
+      displayTime_(displayTime != 0 ? displayTime : kDefaultDisplayTime) {
+    if (frameFolder_.empty() || frameFolder_.back() != L'\\') frameFolder_ += L'\\';
+}
+
+void SplashWindow::ScanFolder() {
+    framePaths_.clear();
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((frameFolder_ + L"*.png").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || data.cFileName[0] == L'.') continue;
+        names.emplace_back(data.cFileName);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    std::sort(names.begin(), names.end(), FrameNameLess);
+    for (const auto& name : names) framePaths_.push_back(frameFolder_ + name);
+}
+
+void SplashWindow::LoadFrames() {
+    ScanFolder();
+    frameIndex_ = 0;
+    frameCount_ = static_cast<int>(framePaths_.size());
+    if (frameCount_ == 0) return;
+    splash::ImagePtr first = splash::LoadImageFile(framePaths_.front().c_str());
+    if (!first) return;
+    UINT width = 0, height = 0;
+    GdipGetImageWidth(first.get(), &width);
+    GdipGetImageHeight(first.get(), &height);
+    frameWidth_ = static_cast<int>(width);
+    frameHeight_ = static_cast<int>(height);
+}
+
+bool SplashWindow::Create(HINSTANCE instance, HWND parent) {
+    g_splashWindow = this;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = 0;
+    wc.lpfnWndProc = SplashWndProc;
+    wc.hInstance = instance;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_SCROLLBAR + 1));
+    wc.lpszClassName = kClassName;
+    if (RegisterClassExW(&wc) == 0) return false;
+    window_ = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, kClassName, WS_VISIBLE,
+                              0, 0, 300, 300, parent, nullptr, instance, nullptr);
+    LoadFrames();
+    return window_ != nullptr && frameCount_ > 0;
+}
+
+void SplashWindow::LookUpLayeredUpdate() {
+    DEVMODEW mode{};
+    mode.dmSize = sizeof(mode);
+    if (EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode) && mode.dmBitsPerPel >= 32) {
+        if (HMODULE user32 = GetModuleHandleW(L"user32")) {
+            updateLayeredWindow_ =
+                reinterpret_cast<UpdateLayeredWindowFn>(reinterpret_cast<void*>(GetProcAddress(user32, "UpdateLayeredWindow")));
+        }
+    }
+    if (updateLayeredWindow_ == nullptr) {
+        // Without per-pixel updates a layered window would stay invisible: show it opaque and
+        // let the frames be drawn onto its paint DC.
+        SetLayeredWindowAttributes(window_, 0, 255, LWA_ALPHA);
+    }
+}
+
+bool SplashWindow::Run(HINSTANCE instance) {
+    if (frameCount_ == 0 || window_ == nullptr) return false;
+    if (updateLayeredWindow_ == nullptr) LookUpLayeredUpdate();
+
+    // The first draw goes through the window's own DC; a layered window shows nothing until its
+    // first layered update, so on screen the splash starts with the frame of the first paint.
+    splash::ImagePtr firstImage = splash::LoadImageFile(framePaths_.front().c_str());
+    {
+        RECT rect{};
+        GetWindowRect(window_, &rect);
+        splash::WindowDC dc(window_);
+        Gdiplus::GpGraphics* raw = nullptr;
+        if (dc.Get() != nullptr && GdipCreateFromHDC(dc.Get(), &raw) == Gdiplus::Ok) {
+            splash::GraphicsPtr graphics(raw);
+            DrawScaled(graphics.get(), firstImage.get(), rect.right - rect.left, rect.bottom - rect.top);
+        }
+    }
+
+    BringToFrontAndCenter(window_, frameWidth_, frameHeight_);
+    SetTimer(window_, kFrameTimerId, frameInterval_, nullptr);
+    SetTimer(window_, kEndTimerId, displayTime_, nullptr);
+
+    MSG msg;
+    while (GetMessageW(&msg, window_, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+
+    KillTimer(window_, kFrameTimerId);
+    KillTimer(window_, kEndTimerId);
+    DestroyWindow(window_);
+    window_ = nullptr;
+    UnregisterClassW(kClassName, instance);
+    return true;
+}
+
+void SplashWindow::PaintNextFrame() {
+    if (frameCount_ == 0) return;
+    PAINTSTRUCT ps;
+    HDC paintDC = BeginPaint(window_, &ps);
+    if (++frameIndex_ > frameCount_ - 1) frameIndex_ = 0;
+    splash::ImagePtr image = splash::LoadImageFile(framePaths_[frameIndex_].c_str());
+    const POINT destination = CenterInWorkArea(frameWidth_, frameHeight_);
+    if (updateLayeredWindow_ != nullptr) {
+        PaintLayered(paintDC, image.get(), destination);
+    } else {
+        PaintPlain(paintDC, image.get());
+    }
+    EndPaint(window_, &ps);
+}
+
+void SplashWindow::PaintLayered(HDC paintDC, Gdiplus::GpImage* image, POINT destination) {
+    if (frameWidth_ <= 0 || frameHeight_ <= 0) return;
+    // A top-down 32-bit section that GDI+ fills as premultiplied ARGB, which is exactly what
+    // UpdateLayeredWindow with AC_SRC_ALPHA expects; a frame that cannot be read leaves it
+    // transparent and the update is made all the same.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = frameWidth_;
+    info.bmiHeader.biHeight = -frameHeight_;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(paintDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    splash::MemoryBitmapDC memory(paintDC, section);
+    if (!memory.Ok()) return;
+
+    Gdiplus::GpBitmap* surface = nullptr;
+    if (GdipCreateBitmapFromScan0(frameWidth_, frameHeight_, frameWidth_ * 4, PixelFormat32bppPARGB,
+                                  static_cast<BYTE*>(bits), &surface) == Gdiplus::Ok) {
+        splash::ImagePtr surfaceOwner(surface);
+        Gdiplus::GpGraphics* raw = nullptr;
+        if (GdipGetImageGraphicsContext(surface, &raw) == Gdiplus::Ok) {
+            splash::GraphicsPtr graphics(raw);
+            GdipSetCompositingMode(graphics.get(), Gdiplus::CompositingModeSourceCopy);
+            DrawScaled(graphics.get(), image, frameWidth_, frameHeight_);
+        }
+    }
+    GdiFlush();
+
+    splash::WindowDC screen(nullptr);
+    SIZE size{frameWidth_, frameHeight_};
+    POINT source{0, 0};
+    POINT where = destination;
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    updateLayeredWindow_(window_, screen.Get(), &where, &size, memory.Get(), &source, 0, &blend, ULW_ALPHA);
+}
+
+void SplashWindow::PaintPlain(HDC paintDC, Gdiplus::GpImage* image) {
+    Gdiplus::GpGraphics* raw = nullptr;
+    if (paintDC == nullptr || GdipCreateFromHDC(paintDC, &raw) != Gdiplus::Ok) return;
+    splash::GraphicsPtr graphics(raw);
+    DrawScaled(graphics.get(), image, frameWidth_, frameHeight_);
+}
+
+void BringToFrontAndCenter(HWND window, int width, int height) {
+    const DWORD foregroundThread = GetWindowThreadProcessId(GetForegroundWindow(), nullptr);
+    const DWORD thisThread = GetCurrentThreadId();
+    AttachThreadInput(foregroundThread, thisThread, TRUE);
+    SetForegroundWindow(window);
+    if (width > 0 && height > 0) {
+        const POINT at = CenterInWorkArea(width, height);
+        SetWindowLongW(window, GWL_STYLE, 0);
+        SetWindowPos(window, nullptr, at.x, at.y, width, height, SWP_SHOWWINDOW | SWP_NOZORDER);
+    }
+    AttachThreadInput(foregroundThread, thisThread, FALSE);
+}
+
+LRESULT CALLBACK SplashWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    SplashWindow* splash = g_splashWindow;
+    if (splash == nullptr || window != splash->Window()) return DefWindowProcW(window, message, wParam, lParam);
+    switch (message) {
+    case WM_PAINT:
+        splash->PaintNextFrame();
+        return DefWindowProcW(window, message, wParam, lParam);
+    case WM_TIMER:
+        if (wParam == SplashWindow::kFrameTimerId) {
+            RECT client{};
+            GetClientRect(window, &client);
+            if (client.right - client.left > 0) InvalidateRect(window, &client, TRUE);
+        } else if (wParam == SplashWindow::kEndTimerId) {
+            KillTimer(window, SplashWindow::kEndTimerId);
+            PostMessageW(window, WM_QUIT, 0, 0);
+        }
+        return 0;
+    case WM_LBUTTONDOWN:
+        PostMessageW(window, WM_QUIT, 0, 0);
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}

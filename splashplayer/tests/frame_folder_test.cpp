@@ -1,0 +1,87 @@
+#include "SplashWindow.h"
+#include "testing/PngFixture.h"
+#include "testing/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <gdiplus.h>
+
+#include <vector>
+
+using testing_support::TempFolder;
+using testing_support::WriteFileBytes;
+using testing_support::WriteSolidPng;
+
+namespace {
+
+// GDI+ for the frame-size reads of LoadFrames.
+class FrameFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Gdiplus::GdiplusStartupInput input;
+        ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
+    }
+    void TearDown() override { Gdiplus::GdiplusShutdown(token_); }
+
+    std::vector<std::wstring> NamesOf(const SplashWindow& splash) {
+        std::vector<std::wstring> names;
+        for (const auto& path : splash.FramePaths()) {
+            EXPECT_EQ(path.rfind(splash.FrameFolder(), 0), 0u) << "frame outside the folder";
+            names.push_back(path.substr(splash.FrameFolder().size()));
+        }
+        return names;
+    }
+
+    TempFolder folder_;
+    ULONG_PTR token_ = 0;
+};
+
+TEST_F(FrameFolderTest, TakesPngFilesInNumberOrder) {
+    for (const wchar_t* name : {L"10.png", L"2.png", L"1.png", L"9.png", L"010.png"}) {
+        ASSERT_TRUE(WriteSolidPng(folder_ / name, 4, 4, 255, 0, 0));
+    }
+    SplashWindow splash(folder_.Path(), 0, 0);
+    splash.LoadFrames();
+    EXPECT_EQ(NamesOf(splash), (std::vector<std::wstring>{L"1.png", L"2.png", L"010.png", L"9.png", L"10.png"}));
+    EXPECT_EQ(splash.FrameCount(), 5);
+    EXPECT_EQ(splash.FrameIndex(), 0);
+}
+
+TEST_F(FrameFolderTest, SkipsFoldersAndDotNamesButNotUpperCaseExtensions) {
+    ASSERT_TRUE(CreateDirectoryW((folder_ / L"x.png").c_str(), nullptr));
+    ASSERT_TRUE(WriteSolidPng(folder_ / L".1.png", 4, 4, 0, 255, 0));
+    ASSERT_TRUE(WriteSolidPng(folder_ / L"A.PNG", 4, 4, 0, 0, 255));
+    ASSERT_TRUE(WriteFileBytes(folder_ / L"3.txt", "not a frame"));
+    SplashWindow splash(folder_.Path() + L"\\", 0, 0);
+    splash.LoadFrames();
+    EXPECT_EQ(NamesOf(splash), (std::vector<std::wstring>{L"A.PNG"}));
+}
+
+TEST_F(FrameFolderTest, FrameSizeIsTheFirstFramesSize) {
+    ASSERT_TRUE(WriteSolidPng(folder_ / L"1.png", 40, 30, 255, 0, 0));
+    ASSERT_TRUE(WriteSolidPng(folder_ / L"2.png", 90, 10, 0, 255, 0));
+    SplashWindow splash(folder_.Path(), 0, 0);
+    splash.LoadFrames();
+    EXPECT_EQ(splash.FrameWidth(), 40);
+    EXPECT_EQ(splash.FrameHeight(), 30);
+}
+
+TEST_F(FrameFolderTest, UnreadableFirstFrameLeavesTheSizeZero) {
+    ASSERT_TRUE(WriteFileBytes(folder_ / L"1.png", "this is no PNG"));
+    ASSERT_TRUE(WriteSolidPng(folder_ / L"2.png", 20, 20, 0, 255, 0));
+    SplashWindow splash(folder_.Path(), 0, 0);
+    splash.LoadFrames();
+    EXPECT_EQ(splash.FrameCount(), 2);
+    EXPECT_EQ(splash.FrameWidth(), 0);
+    EXPECT_EQ(splash.FrameHeight(), 0);
+}
+
+TEST_F(FrameFolderTest, EmptyOrMissingFolderGivesNoFrames) {
+    SplashWindow empty(folder_.Path(), 0, 0);
+    empty.LoadFrames();
+    EXPECT_EQ(empty.FrameCount(), 0);
+    SplashWindow missing(folder_ / L"nowhere", 0, 0);
+    missing.LoadFrames();
+    EXPECT_EQ(missing.FrameCount(), 0);
+}
+
+}  // namespace

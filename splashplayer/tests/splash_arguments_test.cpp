@@ -1,0 +1,51 @@
+#include "SplashArguments.h"
+#include "SplashWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MillisecondsCase {
+    const wchar_t* text;
+    uint32_t value;
+};
+
+class ReadMillisecondsTest : public ::testing::TestWithParam<MillisecondsCase> {};
+
+TEST_P(ReadMillisecondsTest, ReadsAsUnsignedDecimal) {
+    EXPECT_EQ(ReadMilliseconds(GetParam().text), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ReadMillisecondsTest,
+                         ::testing::Values(MillisecondsCase{L"25", 25}, MillisecondsCase{L"0", 0},
+                                           MillisecondsCase{L"abc", 0}, MillisecondsCase{L"", 0},
+                                           MillisecondsCase{nullptr, 0}, MillisecondsCase{L"40ms", 40},
+                                           MillisecondsCase{L"  +7", 7}, MillisecondsCase{L"010", 10},
+                                           MillisecondsCase{L"-1", 4294967295u},
+                                           MillisecondsCase{L"4294967296", 0}));
+
+TEST(SplashWindowTest, ZeroValuesGiveTheDefaults) {
+    SplashWindow splash(L"C:\\frames", 0, 0);
+    EXPECT_EQ(splash.FrameInterval(), 50u);
+    EXPECT_EQ(splash.DisplayTime(), 3000u);
+    SplashWindow given(L"C:\\frames", 25, 700);
+    EXPECT_EQ(given.FrameInterval(), 25u);
+    EXPECT_EQ(given.DisplayTime(), 700u);
+}
+
+TEST(SplashWindowTest, FolderEndsInExactlyOneBackslash) {
+    EXPECT_EQ(SplashWindow(L"C:\\frames", 0, 0).FrameFolder(), L"C:\\frames\\");
+    EXPECT_EQ(SplashWindow(L"C:\\frames\\", 0, 0).FrameFolder(), L"C:\\frames\\");
+    EXPECT_EQ(SplashWindow(L"", 0, 0).FrameFolder(), L"\\");
+}
+
+TEST(SplashWindowTest, StartsWithNoWindowAndNoFrames) {
+    SplashWindow splash(L"C:\\frames", 0, 0);
+    EXPECT_EQ(splash.Window(), nullptr);
+    EXPECT_EQ(splash.FrameCount(), 0);
+    EXPECT_EQ(splash.FrameWidth(), 0);
+    EXPECT_EQ(splash.FrameHeight(), 0);
+    EXPECT_FALSE(splash.Run(GetModuleHandleW(nullptr)));
+}
+
+}  // namespace

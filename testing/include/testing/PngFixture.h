@@ -1,0 +1,11 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace testing_support {
+
+// Writes a PNG of one solid colour (straight alpha, RGBA order); true on success.
+bool WriteSolidPng(const std::wstring& path, int width, int height, uint8_t r, uint8_t g, uint8_t b,
+                   uint8_t a = 255);
+
+}  // namespace testing_support
