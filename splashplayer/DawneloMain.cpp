@@ -20,17 +20,13 @@ public:
     ArgumentList(const ArgumentList&) = delete;
     ArgumentList& operator=(const ArgumentList&) = delete;
     int Count() const { return argv_ != nullptr ? count_ : 0; }
+    const wchar_t* const* Elements() const { return argv_; }
     const wchar_t* At(int index) const { return index < Count() ? argv_[index] : nullptr; }
 
 private:
     int count_ = 0;
     wchar_t** argv_;
 };
-
-bool IsFolder(const wchar_t* path) {
-    const DWORD attributes = GetFileAttributesW(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
 
 }  // namespace
 
@@ -42,12 +38,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     }
 
     const ArgumentList args(commandLine);
-    if (args.Count() < 1) {
-        MessageBoxW(nullptr, L"参数个数小于1", kCaption, MB_OK);
-        return -1;
-    }
-    if (!IsFolder(args.At(0))) {
-        MessageBoxW(nullptr, L"图片路径不存在", kCaption, MB_OK);
+    if (const wchar_t* error = ArgumentError(args.Count(), args.Elements())) {
+        MessageBoxW(nullptr, error, kCaption, MB_OK);
         return -1;
     }
     const uint32_t frameInterval = ReadMilliseconds(args.At(1));

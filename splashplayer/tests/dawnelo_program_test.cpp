@@ -1,2 +1,193 @@
+// Dawnelo as a user meets it: started as a process, its windows and exit codes observed from
+// outside, frames read back from the screen.
+#include "testing/ChildRun.h"
+#include "testing/PngFixture.h"
+#include "testing/ProcessWindows.h"
+#include "testing/TempFolder.h"
+
 #include <gtest/gtest.h>
-TEST(Placeholder, Runs) { SUCCEED(); }
+
+#include <vector>
+
+using namespace testing_support;
+
+namespace {
+
+constexpr DWORD kExitFailure = static_cast<DWORD>(-1);
+constexpr DWORD kWindowTimeoutMs = 20000;
+
+std::wstring DawneloCommand(const std::wstring& arguments) {
+    return QuoteArgument(DistPath(L"Dawnelo.exe")) + (arguments.empty() ? L"" : L" " + arguments);
+}
+
+RECT WindowRect(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+POINT CenterOf(const RECT& rect) { return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
+
+COLORREF ScreenPixel(POINT at) {
+    HDC screen = GetDC(nullptr);
+    const COLORREF pixel = GetPixel(screen, at.x, at.y);
+    ReleaseDC(nullptr, screen);
+    return pixel;
+}
+
+// The splash window once it has been centred (its style is 0 from then on).
+HWND WaitForCentredSplash(const ChildRun& run) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < kWindowTimeoutMs) {
+        for (HWND window : TopLevelWindowsOf(run.ProcessId(), L"DawneloWnd")) {
+            if (GetWindowLongW(window, GWL_STYLE) == static_cast<LONG>(WS_VISIBLE)) continue;
+            return window;
+        }
+        Sleep(20);
+    }
+    return nullptr;
+}
+
+class DawneloProgramTest : public ::testing::Test {
+protected:
+    TempFolder frames_;
+};
+
+TEST_F(DawneloProgramTest, NoArgumentShowsThePathBoxAndExitsWithMinusOne) {
+    ChildRun run(DawneloCommand(L""));
+    ASSERT_TRUE(run.Started());
+    HWND box = WaitForWindowOf(run.ProcessId(), L"#32770", kWindowTimeoutMs);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(WindowText(box), L"Dawnelo");
+    EXPECT_EQ(DialogMessageText(box), L"图片路径不存在");
+    EXPECT_FALSE(run.Wait(300)) << "the program must wait for the box";
+    ASSERT_TRUE(PressDialogButton(box, IDOK));
+    ASSERT_TRUE(run.Wait(kWindowTimeoutMs));
+    EXPECT_EQ(run.ExitCode(), kExitFailure);
+}
+
+TEST_F(DawneloProgramTest, MissingFolderShowsThePathBox) {
+    ChildRun run(DawneloCommand(QuoteArgument(frames_ / L"missing") + L" 25 500"));
+    HWND box = WaitForWindowOf(run.ProcessId(), L"#32770", kWindowTimeoutMs);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(DialogMessageText(box), L"图片路径不存在");
+    ASSERT_TRUE(PressDialogButton(box, IDOK));
+    ASSERT_TRUE(run.Wait(kWindowTimeoutMs));
+    EXPECT_EQ(run.ExitCode(), kExitFailure);
+}
+
+TEST_F(DawneloProgramTest, FolderWithoutFramesEndsAtOnceWithZero) {
+    ASSERT_TRUE(WriteFileBytes(frames_ / L"notes.txt", "no frames here"));
+    ChildRun run(DawneloCommand(QuoteArgument(frames_.Path()) + L" 25 60000"));
+    ASSERT_TRUE(run.Wait(kWindowTimeoutMs));
+    EXPECT_EQ(run.ExitCode(), 0u);
+}
+
+TEST_F(DawneloProgramTest, DisplayTimeEndsTheRunWithZero) {
+    ASSERT_TRUE(WriteSolidPng(frames_ / L"1.png", 32, 32, 200, 30, 30));
+    const DWORD start = GetTickCount();
+    ChildRun run(DawneloCommand(QuoteArgument(frames_.Path()) + L" 40 800"));
+    ASSERT_NE(WaitForCentredSplash(run), nullptr);
+    ASSERT_TRUE(run.Wait(kWindowTimeoutMs));
+    EXPECT_GE(GetTickCount() - start, 800u);
+    EXPECT_EQ(run.ExitCode(), 0u);
+}
+
+TEST_F(DawneloProgramTest, QuotedFolderEndingInBackslashIsTakenWhole) {
+    ASSERT_TRUE(WriteSolidPng(frames_ / L"1.png", 32, 32, 200, 30, 30));
+    // The first element follows the program-name rules: the backslash before the closing
+    // quotation mark stays part of the folder instead of escaping the quote.
+    ChildRun run(DawneloCommand(L"\"" + frames_.Path() + L"\\\" 40 600"));
+    ASSERT_NE(WaitForCentredSplash(run), nullptr);
+    ASSERT_TRUE(run.Wait(kWindowTimeoutMs));
+    EXPECT_EQ(run.ExitCode(), 0u);
+}
+
+TEST_F(DawneloProgramTest, SecondInstanceExitsWithMinusOneAndShowsNothing) {
+    ASSERT_TRUE(WriteSolidPng(frames_ / L"1.png", 32, 32, 200, 30, 30));
+    ChildRun first(DawneloCommand(QuoteArgument(frames_.Path()) + L" 40 60000"));
+    ASSERT_NE(WaitForCentredSplash(first), nullptr);
+
+    ChildRun second(DawneloCommand(QuoteArgument(frames_.Path()) + L" 40 60000"));
+    ASSERT_TRUE(second.Wait(kWindowTimeoutMs));
+    EXPECT_EQ(second.ExitCode(), kExitFailure);
+    EXPECT_TRUE(TopLevelWindowsOf(second.ProcessId()).empty());
+    EXPECT_FALSE(first.Wait(0)) << "the first splash goes on";
+}
+
+TEST_F(DawneloProgramTest, LeftClickEndsTheRunAtOnce) {
+    ASSERT_TRUE(WriteSolidPng(frames_ / L"1.png", 80, 60, 30, 30, 200));
+    ChildRun run(DawneloCommand(QuoteArgument(frames_.Path()) + L" 40 60000"));
+    HWND splash = WaitForCentredSplash(run);
+    ASSERT_NE(splash, nullptr);
+    Sleep(300);
+    ClickAtScreenPoint(CenterOf(WindowRect(splash)));
+    ASSERT_TRUE(run.Wait(10000)) << "a click must end the splash";
+    EXPECT_EQ(run.ExitCode(), 0u);
+}
+
+TEST_F(DawneloProgramTest, WindowIsCentredInTheWorkAreaAtTheFirstFramesSize) {
+    ASSERT_TRUE(WriteSolidPng(frames_ / L"1.png", 90, 50, 30, 160, 30));
+    ASSERT_TRUE(WriteSolidPng(frames_ / L"2.png", 20, 200, 160, 30, 30));
+    ChildRun run(DawneloCommand(QuoteArgument(frames_.Path()) + L" 40 60000"));
+    HWND splash = WaitForCentredSplash(run);
+    ASSERT_NE(splash, nullptr);
+    Sleep(500);  // several frames, the second one among them, have been painted by now
+
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    const RECT rect = WindowRect(splash);
+    EXPECT_EQ(rect.left, area.left + (area.right - area.left - 90) / 2);
+    EXPECT_EQ(rect.top, area.top + (area.bottom - area.top - 50) / 2);
+    EXPECT_EQ(rect.right - rect.left, 90);
+    EXPECT_EQ(rect.bottom - rect.top, 50);
+}
+
+// Frames of their own colours, sampled at the window's centre, show the order of the paints:
+// the first paint shows the second frame, then on to the last, then the first again.
+TEST_F(DawneloProgramTest, FramesAppearSecondToLastThenFirst) {
+    const COLORREF colours[] = {RGB(220, 40, 40), RGB(40, 200, 40), RGB(40, 40, 220), RGB(230, 200, 30)};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(WriteSolidPng(frames_ / (std::to_wstring(i + 1) + L".png"), 60, 40, GetRValue(colours[i]),
+                                  GetGValue(colours[i]), GetBValue(colours[i])));
+    }
+    ChildRun run(DawneloCommand(QuoteArgument(frames_.Path()) + L" 350 60000"));
+    HWND splash = WaitForCentredSplash(run);
+    ASSERT_NE(splash, nullptr);
+    const POINT centre = CenterOf(WindowRect(splash));
+
+    std::vector<COLORREF> seen;
+    const DWORD start = GetTickCount();
+    while (seen.size() < 5 && GetTickCount() - start < 15000) {
+        const COLORREF pixel = ScreenPixel(centre);
+        const bool known = std::find(std::begin(colours), std::end(colours), pixel) != std::end(colours);
+        if (known && (seen.empty() || seen.back() != pixel)) seen.push_back(pixel);
+        Sleep(15);
+    }
+    const std::vector<COLORREF> expected{colours[1], colours[2], colours[3], colours[0], colours[1]};
+    EXPECT_EQ(seen, expected);
+}
+
+// Every frame is drawn at the first frame's size: a small second frame fills the whole window.
+TEST_F(DawneloProgramTest, LaterFramesAreScaledToTheFirstFramesSize) {
+    ASSERT_TRUE(WriteSolidPng(frames_ / L"1.png", 80, 60, 220, 40, 40));
+    ASSERT_TRUE(WriteSolidPng(frames_ / L"2.png", 8, 8, 40, 200, 40));
+    ChildRun run(DawneloCommand(QuoteArgument(frames_.Path()) + L" 300 60000"));
+    HWND splash = WaitForCentredSplash(run);
+    ASSERT_NE(splash, nullptr);
+    const RECT rect = WindowRect(splash);
+    const POINT nearCorner{rect.right - 3, rect.bottom - 3};
+
+    bool greenAtCorner = false;
+    const DWORD start = GetTickCount();
+    while (!greenAtCorner && GetTickCount() - start < 10000) {
+        greenAtCorner = ScreenPixel(nearCorner) == RGB(40, 200, 40);
+        Sleep(15);
+    }
+    EXPECT_TRUE(greenAtCorner);
+    const RECT after = WindowRect(splash);
+    EXPECT_EQ(after.right - after.left, 80);
+    EXPECT_EQ(after.bottom - after.top, 60);
+}
+
+}  // namespace

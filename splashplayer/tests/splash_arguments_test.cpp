@@ -49,3 +49,22 @@ TEST(SplashWindowTest, StartsWithNoWindowAndNoFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ArgumentErrorTest, NamesWhatIsWrongWithTheCommandLine) {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    wchar_t program[MAX_PATH];
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    const wchar_t* withFolder[] = {folder, L"25"};
+    const wchar_t* withFile[] = {program};
+    const wchar_t* withNothing[] = {L"Z:\\no\\such\\folder"};
+
+    EXPECT_STREQ(ArgumentError(0, nullptr), L"参数个数小于1");
+    EXPECT_STREQ(ArgumentError(1, withFile), L"图片路径不存在");
+    EXPECT_STREQ(ArgumentError(1, withNothing), L"图片路径不存在");
+    EXPECT_EQ(ArgumentError(2, withFolder), nullptr);
+}
+
+}  // namespace
