@@ -20,9 +20,22 @@ RECT WorkArea() {
     return area;
 }
 
-// Draws an image scaled to width x height at (0, 0) onto GDI+ graphics.
+// Draws an image scaled to width x height at (0, 0) onto GDI+ graphics. Mirrored wrapping keeps
+// the filter from blending a scaled frame's edges with the transparency outside it.
 void DrawScaled(Gdiplus::GpGraphics* graphics, Gdiplus::GpImage* image, int width, int height) {
-    if (graphics != nullptr && image != nullptr) GdipDrawImageRectI(graphics, image, 0, 0, width, height);
+    if (graphics == nullptr || image == nullptr) return;
+    UINT sourceWidth = 0, sourceHeight = 0;
+    GdipGetImageWidth(image, &sourceWidth);
+    GdipGetImageHeight(image, &sourceHeight);
+    Gdiplus::GpImageAttributes* attributes = nullptr;
+    if (GdipCreateImageAttributes(&attributes) != Gdiplus::Ok) {
+        GdipDrawImageRectI(graphics, image, 0, 0, width, height);
+        return;
+    }
+    GdipSetImageAttributesWrapMode(attributes, Gdiplus::WrapModeTileFlipXY, 0, FALSE);
+    GdipDrawImageRectRectI(graphics, image, 0, 0, width, height, 0, 0, static_cast<INT>(sourceWidth),
+                           static_cast<INT>(sourceHeight), Gdiplus::UnitPixel, attributes, nullptr, nullptr);
+    GdipDisposeImageAttributes(attributes);
 }
 
 }  // namespace

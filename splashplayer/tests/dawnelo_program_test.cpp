@@ -35,13 +35,15 @@ COLORREF ScreenPixel(POINT at) {
     return pixel;
 }
 
-// The splash window once it has been centred (its style is 0 from then on).
+// The splash window once it has been centred: caption and border gone, moved off the 300 x 300
+// square at the origin where it is created.
 HWND WaitForCentredSplash(const ChildRun& run) {
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < kWindowTimeoutMs) {
         for (HWND window : TopLevelWindowsOf(run.ProcessId(), L"DawneloWnd")) {
-            if (GetWindowLongW(window, GWL_STYLE) == static_cast<LONG>(WS_VISIBLE)) continue;
-            return window;
+            const RECT rect = WindowRect(window);
+            const bool created = rect.left == 0 && rect.top == 0 && rect.right == 300 && rect.bottom == 300;
+            if ((GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) == 0 && !created) return window;
         }
         Sleep(20);
     }
