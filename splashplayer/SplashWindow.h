@@ -29,6 +29,10 @@ public:
     void LoadFrames();
     void ScanFolder();
     void PaintNextFrame();
+    // Looks up UpdateLayeredWindow for a display of 32 bits per pixel or more; Run does this
+    // before its first paint.
+    void LookUpLayeredUpdate();
+    bool HasLayeredUpdate() const { return updateLayeredWindow_ != nullptr; }
 
     const std::wstring& FrameFolder() const { return frameFolder_; }
     uint32_t FrameInterval() const { return frameInterval_; }
@@ -44,7 +48,6 @@ private:
     using UpdateLayeredWindowFn = BOOL(WINAPI*)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF,
                                                 BLENDFUNCTION*, DWORD);
 
-    void LookUpLayeredUpdate();
     void PaintLayered(HDC paintDC, Gdiplus::GpImage* image, POINT destination);
     void PaintPlain(HDC paintDC, Gdiplus::GpImage* image);
 

@@ -1,0 +1,92 @@
+// Times one splash paint (PNG decode, draw into the off-screen surface, layered update) for
+// 600 x 400 frames with per-pixel alpha.
+#include "SplashWindow.h"
+#include "testing/TempFolder.h"
+
+#include <windows.h>
+#include <gdiplus.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace {
+
+// A frame with a colour gradient and a soft alpha edge, so the PNG is not trivially small.
+bool WriteGradientFrame(const std::wstring& path, int width, int height, int seed) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            unsigned char* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+            p[0] = static_cast<unsigned char>((x + seed * 40) & 0xFF);
+            p[1] = static_cast<unsigned char>((y * 2 + seed * 10) & 0xFF);
+            p[2] = static_cast<unsigned char>((x ^ y) & 0xFF);
+            const int edge = std::min(std::min(x, width - 1 - x), std::min(y, height - 1 - y));
+            p[3] = static_cast<unsigned char>(std::min(255, edge * 8));
+        }
+    }
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, pixels.data(), width * 4)) return false;
+    return testing_support::WriteFileBytes(path, png);
+}
+
+}  // namespace
+
+int main() {
+    constexpr int kWidth = 600, kHeight = 400, kPaints = 300;
+    testing_support::TempFolder folder;
+    for (int i = 1; i <= 3; ++i) {
+        if (!WriteGradientFrame(folder / (std::to_wstring(i) + L".png"), kWidth, kHeight, i)) return 1;
+    }
+
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    {
+        SplashWindow splash(folder.Path(), 1000, 60000);
+        HINSTANCE instance = GetModuleHandleW(nullptr);
+        if (!splash.Create(instance, GetDesktopWindow())) return 1;
+        splash.LookUpLayeredUpdate();
+        std::printf("layered update: %s\n", splash.HasLayeredUpdate() ? "yes (32 bpp)" : "no (plain path)");
+
+        LARGE_INTEGER frequency, before, after;
+        QueryPerformanceFrequency(&frequency);
+        std::vector<double> times;
+        for (int i = 0; i < kPaints; ++i) {
+            QueryPerformanceCounter(&before);
+            RedrawWindow(splash.Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            QueryPerformanceCounter(&after);
+            times.push_back(1000.0 * static_cast<double>(after.QuadPart - before.QuadPart) /
+                            static_cast<double>(frequency.QuadPart));
+        }
+        DestroyWindow(splash.Window());
+
+        // The decode alone, for comparison: what every paint pays before drawing.
+        double decodeSum = 0;
+        for (int i = 0; i < kPaints; ++i) {
+            QueryPerformanceCounter(&before);
+            Gdiplus::GpImage* image = nullptr;
+            Gdiplus::DllExports::GdipLoadImageFromFile(splash.FramePaths()[i % 3].c_str(), &image);
+            UINT width = 0;
+            Gdiplus::DllExports::GdipGetImageWidth(image, &width);
+            Gdiplus::DllExports::GdipDisposeImage(image);
+            QueryPerformanceCounter(&after);
+            decodeSum += 1000.0 * static_cast<double>(after.QuadPart - before.QuadPart) /
+                         static_cast<double>(frequency.QuadPart);
+        }
+        std::printf("decode alone: mean %.2f ms\n", decodeSum / kPaints);
+        std::sort(times.begin(), times.end());
+        double sum = 0;
+        for (double t : times) sum += t;
+        std::printf("paint of a %dx%d RGBA frame over %d paints: mean %.2f ms, median %.2f ms, min %.2f ms, max %.2f ms\n",
+                    kWidth, kHeight, kPaints, sum / kPaints, times[kPaints / 2], times.front(), times.back());
+    }
+    Gdiplus::GdiplusShutdown(token);
+    return 0;
+}
