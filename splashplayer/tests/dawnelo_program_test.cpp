@@ -128,6 +128,33 @@ TEST_F(DawneloProgramTest, LeftClickEndsTheRunAtOnce) {
     EXPECT_EQ(run.ExitCode(), 0u);
 }
 
+TEST_F(DawneloProgramTest, ClosingTheWindowFromOutsideEndsTheRunWithZero) {
+    ASSERT_TRUE(WriteSolidPng(frames_ / L"1.png", 40, 40, 30, 30, 200));
+    ChildRun run(DawneloCommand(QuoteArgument(frames_.Path()) + L" 40 60000"));
+    HWND splash = WaitForCentredSplash(run);
+    ASSERT_NE(splash, nullptr);
+    PostMessageW(splash, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(run.Wait(10000));
+    EXPECT_EQ(run.ExitCode(), 0u);
+}
+
+TEST_F(DawneloProgramTest, UnreadableFirstFrameLeavesTheWindowWhereItWasCreated) {
+    ASSERT_TRUE(WriteFileBytes(frames_ / L"1.png", "not a picture"));
+    ASSERT_TRUE(WriteSolidPng(frames_ / L"2.png", 40, 40, 30, 30, 200));
+    ChildRun run(DawneloCommand(QuoteArgument(frames_.Path()) + L" 40 1500"));
+    HWND splash = WaitForWindowOf(run.ProcessId(), L"DawneloWnd", kWindowTimeoutMs);
+    ASSERT_NE(splash, nullptr);
+    Sleep(500);
+    const RECT rect = WindowRect(splash);
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.right, 300);
+    EXPECT_EQ(rect.bottom, 300);
+    EXPECT_NE(GetWindowLongW(splash, GWL_STYLE) & WS_CAPTION, 0) << "the style must not be replaced";
+    ASSERT_TRUE(run.Wait(kWindowTimeoutMs));
+    EXPECT_EQ(run.ExitCode(), 0u);
+}
+
 TEST_F(DawneloProgramTest, WindowIsCentredInTheWorkAreaAtTheFirstFramesSize) {
     ASSERT_TRUE(WriteSolidPng(frames_ / L"1.png", 90, 50, 30, 160, 30));
     ASSERT_TRUE(WriteSolidPng(frames_ / L"2.png", 20, 200, 160, 30, 30));
