@@ -95,6 +95,7 @@ void JournalEntry::Append() {
     const std::wstring path = JournalPath();
     if (path.empty()) return;
     line_ += '\n';
+    // One lock for the whole process keeps lines of concurrent calls whole.
     std::lock_guard<std::mutex> lock(JournalLock());
     const WinHandle file{CreateFileW(path.c_str(), FILE_APPEND_DATA,
                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

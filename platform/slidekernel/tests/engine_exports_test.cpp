@@ -34,7 +34,7 @@ protected:
         picture_ = Utf8(folder_ / L"\u80CC\u666F.png");
         clip_ = Utf8(folder_ / L"clip.y4m");
         music_ = Utf8(folder_ / L"music.wav");
-        out_ = Utf8(folder_ / L"out.y4m");
+        out_ = Utf8(folder_ / L"\u8F93\u51FA.y4m");
         ASSERT_TRUE(WriteSolidPng(folder_ / L"\u80CC\u666F.png", 16, 9, 0, 0, 255));
         // 12 x 8, 5 frames at 25 per second: green with a red left column.
         ASSERT_TRUE(WriteFileBytes(folder_ / L"clip.y4m", Y4m444(12, 8, "25:1", 5, [](int, int x, int) {
@@ -157,7 +157,7 @@ TEST_F(EngineExports, ScriptedProgressAndForcedResult) {
     EXPECT_GE(seenAtReturn, 4u);
     EXPECT_EQ(seen, (std::vector<double>{0, 0, 35.5, 35.5, 100}));
     EXPECT_EQ(engine_.rdVEEditProgressEx(h), 100);
-    EXPECT_FALSE(ReadFileBytes(folder_ / L"out.y4m").empty());  // the work was done all the same
+    EXPECT_FALSE(ReadFileBytes(folder_ / L"\u8F93\u51FA.y4m").empty());  // the work was done all the same
 }
 
 TEST_F(EngineExports, FailedExportReportsMinusOne) {

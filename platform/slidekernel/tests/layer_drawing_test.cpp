@@ -42,6 +42,11 @@ struct KeyCase {
     bool keyed;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << "rgb " << int{c.red} << " " << int{c.green} << " " << int{c.blue} << (c.enabled ? " key " : " off ")
+         << c.threshold;
+}
+
 class KeyThreshold : public ::testing::TestWithParam<KeyCase> {};
 
 // Key colour (0, 200, 0); a pixel 51 off in one channel lies at distance 0.1155.

@@ -18,6 +18,8 @@ struct PictureCase {
     int tolerance;  // JPEG is lossy
 };
 
+void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.kind; }
+
 class PictureKinds : public ::testing::TestWithParam<PictureCase> {};
 
 // The extension is deliberately wrong: the reader goes by the file's content.
@@ -71,6 +73,10 @@ struct WavCase {
     const char* codec;
     int64_t durationMs;
 };
+
+void PrintTo(const WavCase& c, std::ostream* out) {
+    *out << c.channels << " ch " << c.rate << " Hz " << c.bits << " bit " << c.dataBytes << " bytes";
+}
 
 class WavFormats : public ::testing::TestWithParam<WavCase> {};
 

@@ -25,6 +25,8 @@ struct LayoutCase {
     int chromaHeight;  // chroma rows
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << (c.colourSpace[0] ? c.colourSpace : "default"); }
+
 class ChromaLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(ChromaLayout, EachSideKeepsItsColour) {

@@ -70,6 +70,8 @@ struct RateCase {
     int num, den;
 };
 
+void PrintTo(const RateCase& c, std::ostream* out) { *out << c.num << ":" << c.den; }
+
 class FrameRates : public ::testing::TestWithParam<RateCase> {};
 
 TEST_P(FrameRates, HeaderRatio) {
