@@ -349,6 +349,7 @@ int32_t __stdcall rdVEEditMedia(RDVE_HVIRTUAL h) {
             composition = video->Snapshot();
         }
         const bool written = Safely(false, [&] { return ExportComposition(composition, *video->progress); });
+        if (!written) video->progress->Report(-1);  // also when the export was cut short by an exception
         if (video->progress->Scripted()) video->progress->WaitForScript(kScriptBound);
         {
             std::lock_guard<std::mutex> lock(engine.lock);
