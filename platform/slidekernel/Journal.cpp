@@ -27,13 +27,21 @@ std::mutex& JournalLock() {
 
 }  // namespace
 
-std::string ShortestReal(double value) {
+namespace {
+
+template <typename Real>
+std::string Shortest(Real value) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
+
+}  // namespace
+
+std::string ShortestReal(double value) { return Shortest(value); }
+std::string ShortestReal(float value) { return Shortest(value); }
 
 JournalEntry::JournalEntry(const char* function) : line_(function) { line_ += '('; }
 

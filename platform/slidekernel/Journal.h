@@ -10,7 +10,7 @@
 // - reals in the shortest form that reads back as the same double, '.' as decimal separator:
 //   0.15, 100, -1, 1e+20, nan, inf;
 // - texts in double quotes exactly as passed, without escaping; a null text as (null);
-// - a rectangle as {left, top, right, bottom};
+// - a rectangle as {left, top, right, bottom}, each the shortest form of its 32-bit float (0.1);
 // - output arguments (media information records, the snapshot buffer) are left out.
 //
 // Example: rdVESetFrameSize(1, 608, 1080) -> 1
@@ -46,5 +46,7 @@ private:
 
 // The shortest text that reads back as the same double ("0.15", "100", "-1").
 std::string ShortestReal(double value);
+// The same for a 32-bit float, so 0.1f reads "0.1".
+std::string ShortestReal(float value);
 
 }  // namespace slidekernel

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -138,6 +139,39 @@ TEST_F(EngineExports, GreenScreenExport) {
     EXPECT_LE(red[0], 3);
 }
 
+// A second thread polls through the same handle while the export runs, as the caller's
+// progress thread does: the values rise to exactly 100 and every journal line stays whole.
+TEST_F(EngineExports, ProgressPolledDuringExport) {
+    const std::wstring journal = folder_ / L"journal.txt";
+    const ScopedVariable variable(L"SLIDEKERNEL_JOURNAL", journal);
+    RDVE_HVIRTUAL h = BuildJob(4000);
+    ASSERT_EQ(engine_.rdVESetFrameSize(h, 640, 360), 1);
+    std::vector<double> seen;
+    std::atomic<bool> exporting{true};
+    std::thread poller([&] {
+        while (exporting) {
+            seen.push_back(engine_.rdVEEditProgressEx(h));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    const int32_t result = engine_.rdVEEditMedia(h);
+    exporting = false;
+    poller.join();
+    ASSERT_EQ(result, 1);
+    ASSERT_FALSE(seen.empty());
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]);
+    EXPECT_LT(seen.front(), 100);
+    EXPECT_EQ(engine_.rdVEEditProgressEx(h), 100);
+
+    size_t polls = 0;
+    for (const std::string& line : Lines(ReadFileBytes(journal))) {
+        EXPECT_EQ(line.rfind("rdVE", 0), 0u) << line;
+        EXPECT_NE(line.find(") -> "), std::string::npos) << line;
+        if (line.rfind("rdVEEditProgressEx(", 0) == 0) ++polls;
+    }
+    EXPECT_EQ(polls, seen.size() + 1);
+}
+
 TEST_F(EngineExports, ScriptedProgressAndForcedResult) {
     const ScopedVariable progress(L"SLIDEKERNEL_PROGRESS", L"0,0,35.5,35.5,100");
     const ScopedVariable result(L"SLIDEKERNEL_EXPORT_RESULT", L"-3");
@@ -187,8 +221,8 @@ TEST_F(EngineExports, JournalLines) {
         expected.push_back("rdVECreatePIPScene(0, 8000000000) -> " + Number(scene));
         RDVE_HMEDIA media = e.rdVESceneAddMedia(scene, picture_.c_str());
         expected.push_back("rdVESceneAddMedia(" + Number(scene) + ", \"" + picture_ + "\") -> " + Number(media));
-        e.rdVESetMediaShowRect(media, SLIDE_RECT{0.25f, 0, 1, 0.5f});
-        expected.push_back("rdVESetMediaShowRect(" + Number(media) + ", {0.25, 0, 1, 0.5}) -> 1");
+        e.rdVESetMediaShowRect(media, SLIDE_RECT{0.1f, 0, 1, -0.5f});
+        expected.push_back("rdVESetMediaShowRect(" + Number(media) + ", {0.1, 0, 1, -0.5}) -> 1");
         e.rdVESetMediaChromaKey2(media, 1, 300, -5, 0, 0.15, 0.1);
         expected.push_back("rdVESetMediaChromaKey2(" + Number(media) + ", 1, 300, -5, 0, 0.15, 0.1) -> 1");
         e.rdVEAddAudioMedia(h, music_.c_str(), 2.5, 0, 500, 0, 2000);
