@@ -21,12 +21,13 @@ std::vector<std::wstring> MattivoJobFixture::Arguments(const std::vector<std::ws
     return arguments;
 }
 
-RunResult MattivoJobFixture::Run(const std::vector<std::wstring>& arguments, const Environment& environment) {
+RunResult MattivoJobFixture::Run(const std::vector<std::wstring>& arguments, const Environment& environment,
+                                 bool traces) {
     const std::wstring journal = folder_ / L"journal.txt";
     DeleteFileW(journal.c_str());
     Environment withJournal = environment;
     withJournal.emplace_back(L"SLIDEKERNEL_JOURNAL", journal);
-    RunResult result = RunMattivo(arguments, withJournal);
+    RunResult result = RunMattivo(arguments, withJournal, traces);
     journal_ = ReadJournal(journal);
     return result;
 }

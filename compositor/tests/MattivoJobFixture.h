@@ -25,7 +25,8 @@ public:
     // The four required options for this folder's media, followed by `extra`.
     std::vector<std::wstring> Arguments(const std::vector<std::wstring>& extra = {});
     // Runs Mattivo with the journal switched on (plus `environment`) and reads the journal.
-    RunResult Run(const std::vector<std::wstring>& arguments, const Environment& environment = {});
+    RunResult Run(const std::vector<std::wstring>& arguments, const Environment& environment = {},
+                  bool traces = false);
     const std::vector<JournalCall>& Journal() const { return journal_; }
     // The arguments of the only call of `name`; fails the test when there is not exactly one.
     std::vector<std::string> OnlyCall(const std::string& name) const;
