@@ -52,6 +52,15 @@ std::vector<std::string> SplitJournalArgs(const std::string& text) {
     return args;
 }
 
+std::string InCodePage(const std::wstring& text, UINT codePage) {
+    if (text.empty()) return {};
+    const int length = static_cast<int>(text.size());
+    const int size = WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(codePage, 0, text.data(), length, out.data(), size, nullptr, nullptr);
+    return out;
+}
+
 }  // namespace
 
 bool WritePng(const std::wstring& path, int width, int height, const PixelAt& at) {
@@ -170,13 +179,8 @@ std::vector<JournalCall> CallsOf(const std::vector<JournalCall>& journal, const 
     return calls;
 }
 
-std::string Utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                         nullptr);
-    std::string out(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-    return out;
-}
+std::string Utf8(const std::wstring& text) { return InCodePage(text, CP_UTF8); }
+
+std::string AnsiBytes(const std::wstring& text) { return InCodePage(text, CP_ACP); }
 
 }  // namespace mattivo_test

@@ -44,5 +44,7 @@ std::vector<JournalCall> ReadJournal(const std::wstring& path);
 std::vector<JournalCall> CallsOf(const std::vector<JournalCall>& journal, const std::string& name);
 
 std::string Utf8(const std::wstring& text);
+// The bytes of a text in the system's ANSI code page, as Mattivo writes its console lines.
+std::string AnsiBytes(const std::wstring& text);
 
 }  // namespace mattivo_test

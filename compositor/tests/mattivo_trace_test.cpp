@@ -8,21 +8,13 @@
 namespace mattivo_test {
 namespace {
 
-// Wine may hand wide debug strings on in the ANSI code page, so both sides are compared there.
-std::string Ansi(const std::wstring& text) {
-    const int size = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                         nullptr);
-    std::string out(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-    return out;
-}
-
-// Every expected trace appears, in this order, among the caught ones.
+// Every expected trace appears, in this order, among the caught ones. Wine may pass wide
+// debug strings on in the ANSI code page, so both sides are compared there.
 void ExpectTracesInOrder(const std::vector<std::wstring>& caught, const std::vector<std::wstring>& expected) {
     size_t next = 0;
     for (const std::wstring& trace : expected) {
-        const std::string wanted = Ansi(trace);
-        while (next < caught.size() && Ansi(caught[next]) != wanted) ++next;
+        const std::string wanted = AnsiBytes(trace);
+        while (next < caught.size() && AnsiBytes(caught[next]) != wanted) ++next;
         ASSERT_LT(next, caught.size()) << "missing or out of order: " << wanted;
         ++next;
     }
