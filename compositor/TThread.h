@@ -5,7 +5,8 @@ namespace mattivo {
 
 // A thread object in the classic shape: created suspended, started by Start, its body the
 // overridden Execute; with FreeOnTerminate set, the object deletes itself when Execute ends,
-// so it must then have been made with new and nobody may touch it after Start.
+// so it must then have been made with new and nobody may touch it after Start. Without
+// FreeOnTerminate the owner must not destroy it while Execute runs.
 class TThread {
 public:
     virtual ~TThread() = default;
