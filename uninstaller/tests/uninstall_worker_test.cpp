@@ -59,11 +59,19 @@ class EventLog {
 public:
     UninstallWorker::Callback Callback() {
         return [this](int32_t code, double value, const wchar_t* text) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            events_.push_back({code, value, text});
-            threads_.push_back(GetCurrentThreadId());
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                events_.push_back({code, value, text});
+                threads_.push_back(GetCurrentThreadId());
+            }
             added_.notify_all();
+            // A busy owner keeps the monitor thread away from the pipe meanwhile.
+            if (code == kEventProgress && value == slowProgress_) Sleep(slowMs_);
         };
+    }
+    void SlowOn(double progress, DWORD ms) {
+        slowProgress_ = progress;
+        slowMs_ = ms;
     }
     bool WaitForCount(size_t count) {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -83,6 +91,8 @@ private:
     std::condition_variable added_;
     std::vector<Event> events_;
     std::vector<DWORD> threads_;
+    double slowProgress_ = -1.0;
+    DWORD slowMs_ = 0;
 };
 
 // Ends every process whose program lies in `folder`, so a stalled worker never outlives a test.
@@ -177,7 +187,7 @@ std::vector<ScriptCase> ProtocolCases() {
         {"ZeroByteWrite", "out \nsleep 200\nout Progress=0.5\\n\n", {kStarted, Progress(0.5), kDoneAtExit}},
         {"NulByteEndsTheRead", "out Progress=0.5\\n\\0Progress=0.9\\n\n", {kStarted, Progress(0.5), kDoneAtExit}},
         // Output still in the pipe when the worker has ended is read before the runner decides.
-        {"ErrorRightBeforeExit", "out Error=boom\\n\nexit 1\n", {kStarted, WorkerError(L"boom")}},
+        {"ErrorRightBeforeExit", "repeat 5000 note\\n\nout Error=boom\\n\nexit 1\n", {kStarted, WorkerError(L"boom")}},
         {"LastLineWithoutLineFeed", "out Progress=0.5\\nState=Success\n", {kStarted, Progress(0.5), kSucceeded}},
         // Lines that two reads cut apart are joined before they are parsed.
         {"StateCutBetweenReads", "out Progress=0.25\\nState=Suc\nsleep 300\nout cess\\n\n",
@@ -229,6 +239,13 @@ TEST_F(UninstallWorkerTest, WorkerGetsItsCommandLineAndEventsComeOnTheMonitorThr
     EXPECT_TRUE(std::regex_match(received, shape)) << received;
 
     for (DWORD thread : log_.Threads()) EXPECT_NE(thread, GetCurrentThreadId());
+}
+
+// The worker writes its error and ends while the owner still handles the progress before it.
+TEST_F(UninstallWorkerTest, OutputLeftInThePipeWhenTheWorkerEndedIsReadBeforeDeciding) {
+    log_.SlowOn(0.5, 1500);
+    const std::vector<Event> expected{kStarted, Progress(0.5), WorkerError(L"late"), {kEventDone, 0.0, L""}};
+    EXPECT_EQ(Run("out Progress=0.5\\n\nsleep 300\nout Error=late\\nState=Success\n", 4), expected);
 }
 
 struct ChunkCase {
