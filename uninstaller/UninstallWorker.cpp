@@ -48,6 +48,7 @@ UninstallWorker::~UninstallWorker() {
 }
 
 void UninstallWorker::Start() {
+    if (m_monitorThread) return;
     m_commandLine = BuildCommandLine();
     m_monitorThread = std::make_unique<Utils::Thread>(&WorkerThreadProc, this, L"UnInstaller");
     if (m_monitorThread->Handle() != nullptr) ResumeThread(m_monitorThread->Handle());

@@ -10,8 +10,6 @@ namespace testing_support {
 namespace {
 
 constexpr DWORD kThreadNameException = 0x406D1388;
-constexpr DWORD kWidePrintException = 0x4001000A;
-constexpr DWORD kAnsiPrintException = 0x40010006;
 
 template <typename T>
 bool ReadRemote(HANDLE process, const void* address, T* out, size_t count = 1) {
@@ -198,15 +196,6 @@ void DebugCapture::Record(const DEBUG_EVENT& event, HANDLE process, DWORD& conti
         if (record.ExceptionCode == kThreadNameException && record.NumberParameters >= 3) {
             threadNames_.push_back({event.dwProcessId, static_cast<DWORD>(record.ExceptionInformation[2]),
                                     ReadRemoteAnsi(process, reinterpret_cast<const void*>(record.ExceptionInformation[1]), 256)});
-        } else if ((record.ExceptionCode == kWidePrintException || record.ExceptionCode == kAnsiPrintException) &&
-                   record.NumberParameters >= 2) {
-            // Some systems report debug output as these exceptions; the wide form says it all,
-            // so its ANSI repeat is not counted twice.
-            if (record.ExceptionCode == kWidePrintException) {
-                strings_.push_back({event.dwProcessId,
-                                    ReadRemoteWide(process, reinterpret_cast<const void*>(record.ExceptionInformation[1]),
-                                                   record.ExceptionInformation[0])});
-            }
         }
         break;
     }

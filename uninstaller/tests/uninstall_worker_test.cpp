@@ -241,6 +241,19 @@ TEST_F(UninstallWorkerTest, WorkerGetsItsCommandLineAndEventsComeOnTheMonitorThr
     for (DWORD thread : log_.Threads()) EXPECT_NE(thread, GetCurrentThreadId());
 }
 
+TEST_F(UninstallWorkerTest, ARunnerRunsItsWorkerOnce) {
+    const std::wstring worker = install_ / L"worker.exe";
+    CopyFileW(PeerPath(L"clearvo_test_worker.exe").c_str(), worker.c_str(), FALSE);
+    WriteFileBytes(install_ / L"script.txt", "sleep 300\nout Progress=0.5\\n\n");
+    {
+        UninstallWorker runner(log_.Callback(), worker.c_str(), install_.Path().c_str());
+        runner.Start();
+        runner.Start();
+        ASSERT_TRUE(log_.WaitForCount(3));
+    }
+    EXPECT_EQ(log_.Events(), (std::vector<Event>{kStarted, Progress(0.5), kDoneAtExit}));
+}
+
 // The worker writes its error and ends while the owner still handles the progress before it.
 TEST_F(UninstallWorkerTest, OutputLeftInThePipeWhenTheWorkerEndedIsReadBeforeDeciding) {
     log_.SlowOn(0.5, 1500);
