@@ -65,8 +65,8 @@ std::wstring ImagePath(HANDLE process) {
 
 }  // namespace
 
-DebugCapture::DebugCapture(const std::wstring& commandLine, bool followChildren)
-    : debugger_(&DebugCapture::Loop, this, commandLine, followChildren) {
+DebugCapture::DebugCapture(const std::wstring& commandLine, bool followChildren, const std::wstring& workDir)
+    : debugger_(&DebugCapture::Loop, this, commandLine, followChildren, workDir) {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return launched_; });
 }
@@ -99,7 +99,7 @@ std::vector<DebuggeeProcess> DebugCapture::Processes() const {
     return processes_;
 }
 
-void DebugCapture::Loop(std::wstring commandLine, bool followChildren) {
+void DebugCapture::Loop(std::wstring commandLine, bool followChildren, std::wstring workDir) {
     // Debug events come only to the thread that started the debuggee, so it is started here.
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
@@ -107,7 +107,7 @@ void DebugCapture::Loop(std::wstring commandLine, bool followChildren) {
     commandLine.push_back(L'\0');
     const BOOL created = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
                                         followChildren ? DEBUG_PROCESS : DEBUG_ONLY_THIS_PROCESS, nullptr,
-                                        nullptr, &startup, &info);
+                                        workDir.empty() ? nullptr : workDir.c_str(), &startup, &info);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         launched_ = true;

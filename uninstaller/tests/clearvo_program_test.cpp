@@ -144,6 +144,24 @@ TEST_F(ClearvoFirstStartTest, SettingsFileNamesOtherPayloadsAndAMissingInstaller
     EXPECT_FALSE(FileExists(WorkCopy(L"lumetra_inst.exe")));
 }
 
+TEST_F(ClearvoFirstStartTest, WithoutAWorkFolderTheCopiesLandInTheCurrentDirectory) {
+    // Only the work folder's own level is created, so a missing temporary folder leaves none.
+    const std::wstring missingTemp = root_ / L"missing\\temp";
+    ScopedEnvironment tmp(L"TMP", missingTemp);
+    ScopedEnvironment temp(L"TEMP", missingTemp);
+    const std::wstring current = root_ / L"current";
+    CreateDirectoryW(current.c_str(), nullptr);
+    DebugCapture capture(InstallProgram(L"Lumetra", true, true), true, current);
+    ASSERT_TRUE(capture.Wait(kTimeoutMs));
+
+    const std::vector<DebuggeeProcess> processes = capture.Processes();
+    ASSERT_EQ(processes.size(), 2u);
+    EXPECT_TRUE(SameFile(processes[1].imagePath, current + L"\\lumetra_un_asa.exe")) << processes[1].imagePath;
+    EXPECT_EQ(ReadFileBytes(current + L"\\lumetra_clearvo_worker.exe"), "worker payload");
+    EXPECT_EQ(ReadFileBytes(current + L"\\lumetra_inst.exe"), "installer payload");
+    EXPECT_FALSE(FileExists(root_ / L"missing"));
+}
+
 struct MessageBoxCase {
     const char* name;
     const char* settings;  // nullptr: no settings file, and no worker payload either

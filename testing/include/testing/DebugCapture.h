@@ -34,7 +34,9 @@ struct DebuggeeProcess {
 // events until every debuggee has ended. Destruction terminates whatever still runs.
 class DebugCapture {
 public:
-    explicit DebugCapture(const std::wstring& commandLine, bool followChildren = false);
+    // `workDir` empty: the current directory.
+    explicit DebugCapture(const std::wstring& commandLine, bool followChildren = false,
+                          const std::wstring& workDir = {});
     ~DebugCapture();
     DebugCapture(const DebugCapture&) = delete;
     DebugCapture& operator=(const DebugCapture&) = delete;
@@ -51,7 +53,7 @@ public:
     std::vector<DebuggeeProcess> Processes() const;
 
 private:
-    void Loop(std::wstring commandLine, bool followChildren);
+    void Loop(std::wstring commandLine, bool followChildren, std::wstring workDir);
     void Record(const DEBUG_EVENT& event, HANDLE process, DWORD& continueStatus);
 
     mutable std::mutex mutex_;
