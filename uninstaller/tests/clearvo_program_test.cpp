@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <shellapi.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,8 @@ struct FirstStartCase {
     const wchar_t* arguments;
     std::vector<std::wstring> copyArguments;  // after "-instdir=<program folder>"
 };
+
+void PrintTo(const FirstStartCase& c, std::ostream* out) { *out << c.name; }
 
 class ClearvoRelaunchTest : public ClearvoFirstStartTest, public ::testing::WithParamInterface<FirstStartCase> {};
 
@@ -169,6 +172,8 @@ struct MessageBoxCase {
     DWORD exitCode;
     const wchar_t* copyArgument;  // nullptr: nothing is copied or started after the box
 };
+
+void PrintTo(const MessageBoxCase& c, std::ostream* out) { *out << c.name; }
 
 class ClearvoMissingWorkerTest : public ClearvoFirstStartTest, public ::testing::WithParamInterface<MessageBoxCase> {};
 

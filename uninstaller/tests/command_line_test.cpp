@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,8 @@ struct OptionCase {
     const wchar_t* commandLine;
     Options expected;
 };
+
+void PrintTo(const OptionCase& c, std::ostream* out) { *out << c.name; }
 
 class ParseCommandLineTest : public ::testing::TestWithParam<OptionCase> {};
 
@@ -54,6 +57,8 @@ struct RelaunchCase {
     const wchar_t* commandLine;
     const wchar_t* parameters;
 };
+
+void PrintTo(const RelaunchCase& c, std::ostream* out) { *out << c.name; }
 
 class RelaunchParametersTest : public ::testing::TestWithParam<RelaunchCase> {};
 

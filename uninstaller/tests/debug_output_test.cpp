@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ struct ThreadNameCase {
     const wchar_t* arguments;
     const char* expectedName;  // nullptr: "t" and the thread id
 };
+
+void PrintTo(const ThreadNameCase& c, std::ostream* out) { *out << c.name; }
 
 class ThreadDebugNameTest : public ::testing::TestWithParam<ThreadNameCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 using namespace testing_support;
@@ -17,6 +18,8 @@ struct SettingsCase {
     std::wstring uninstallName;
     std::wstring installName;
 };
+
+void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
 
 class SettingsLoadTest : public ::testing::TestWithParam<SettingsCase> {};
 

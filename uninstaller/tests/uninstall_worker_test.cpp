@@ -147,6 +147,8 @@ struct ScriptCase {
     std::vector<Event> expected;
 };
 
+void PrintTo(const ScriptCase& c, std::ostream* out) { *out << c.name; }
+
 class WorkerProtocolTest : public UninstallWorkerTest, public ::testing::WithParamInterface<ScriptCase> {};
 
 TEST_P(WorkerProtocolTest, ReportsTheEventsOfTheOutput) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 using namespace Utils;
@@ -45,6 +46,8 @@ struct ConversionCase {
     unsigned int codePage;
     std::wstring expected;
 };
+
+void PrintTo(const ConversionCase& c, std::ostream* out) { *out << c.name; }
 
 class MultiByteTest : public ::testing::TestWithParam<ConversionCase> {};
 
