@@ -263,6 +263,16 @@ TEST_F(UninstallWorkerTest, OutputLeftInThePipeWhenTheWorkerEndedIsReadBeforeDec
     EXPECT_EQ(Run("out Progress=0.5\\n\nsleep 300\nout Error=late\\nState=Success\n", 4), expected);
 }
 
+// A process the worker started keeps the output pipe open long after the worker has ended.
+TEST_F(UninstallWorkerTest, DecidesWhenTheWorkerEndsThoughAnotherProcessHoldsTheOutput) {
+    log_.SlowOn(0.5, 1500);
+    const DWORD start = GetTickCount();
+    const std::vector<Event> expected{kStarted, Progress(0.5), WorkerError(L"late")};
+    EXPECT_EQ(Run("hold 30000\nout Progress=0.5\\n\nsleep 300\nout Error=late\\n\n", 3), expected);
+    EXPECT_LT(GetTickCount() - start, 20000u) << "the runner waited for the holder";
+    TerminateProcessesIn(install_.Path());
+}
+
 struct ChunkCase {
     const wchar_t* chunk;
     int mark;

@@ -7,6 +7,8 @@
 //   sleep MS        pause, so the reader sees what came before as a read of its own
 //   stdin           read standard input until it ends
 //   exit CODE       end with CODE (decimal, any 32-bit value)
+//   hold MS         start a copy of this program that inherits the standard handles and only
+//                   waits MS milliseconds, so the output pipe outlives the worker
 // The script's end ends the worker with 0.
 #include <windows.h>
 
@@ -76,9 +78,31 @@ void WriteAll(HANDLE handle, const std::string& bytes) {
     } while (done < bytes.size());
 }
 
+void StartHolder(const std::string& milliseconds) {
+    wchar_t self[MAX_PATH * 2];
+    GetModuleFileNameW(nullptr, self, MAX_PATH * 2);
+    std::wstring commandLine = L"\"" + std::wstring(self) + L"\" --hold " +
+                               std::wstring(milliseconds.begin(), milliseconds.end());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION info{};
+    if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+    }
+}
+
 }  // namespace
 
-int wmain() {
+int wmain(int argc, wchar_t** argv) {
+    if (argc == 3 && std::wstring(argv[1]) == L"--hold") {
+        Sleep(std::wcstoul(argv[2], nullptr, 10));
+        return 0;
+    }
     const std::wstring commandLine = GetCommandLineW();
     const size_t marker = commandLine.find(L" _?=");
     if (marker == std::wstring::npos) return 2;
@@ -109,6 +133,8 @@ int wmain() {
             DWORD read = 0;
             while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, sizeof(buffer), &read, nullptr) && read > 0) {
             }
+        } else if (step == "hold") {
+            StartHolder(argument);
         } else if (step == "exit") {
             ExitProcess(static_cast<UINT>(std::strtoul(argument.c_str(), nullptr, 10)));
         }
