@@ -34,9 +34,10 @@ void SetThreadDebugName(DWORD threadId, const char* name) {
     // would end the process, so a first vectored handler takes it out of the search. gcc has no
     // __try, which is why this is not a frame-based handler.
     PVOID handler = AddVectoredExceptionHandler(1, &SwallowThreadName);
+    if (handler == nullptr) return;  // unnamed rather than an unhandled exception
     RaiseException(kSetThreadNameException, 0, sizeof(info) / sizeof(ULONG_PTR),
                    reinterpret_cast<const ULONG_PTR*>(&info));
-    if (handler != nullptr) RemoveVectoredExceptionHandler(handler);
+    RemoveVectoredExceptionHandler(handler);
 }
 
 Thread::Thread(Callable callable, void* parameter, const wchar_t* name)
