@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "PackageText.h"
+
 // One file item of the archive, decompressed.
 struct PackageEntry {
     std::wstring name;                  // as the archive stores it, "/" between folders
@@ -46,8 +48,3 @@ std::uint32_t ExtractSevenZipItem(SevenZipPackage* package, std::uint32_t archiv
                                   void* destination);
 // Releases the package and everything in it.
 std::uint32_t CloseSevenZip(SevenZipPackage* package);
-
-// The path in the ANSI code page, zero-terminated; none when the conversion gives nothing.
-std::unique_ptr<char[]> WideToAnsiPath(const wchar_t* path);
-// Replaces every occurrence of `from` in `text` by `to`.
-void ReplaceAllText(std::wstring& text, const std::wstring& from, const std::wstring& to);
