@@ -7,14 +7,16 @@
 #include <limits>
 
 MemoryInStream::MemoryInStream(const void* bytes, std::uint32_t length)
-    : bytes_(static_cast<const std::uint8_t*>(bytes), static_cast<const std::uint8_t*>(bytes) + length),
+    : bytes_(static_cast<const std::uint8_t*>(bytes),
+             static_cast<const std::uint8_t*>(bytes) + length),
       size_(length) {
     ISeekInStream::Read = ReadThunk;
     ISeekInStream::Seek = SeekThunk;
 }
 
 SRes MemoryInStream::ReadThunk(ISeekInStreamPtr stream, void* destination, size_t* count) {
-    return static_cast<MemoryInStream*>(const_cast<ISeekInStream*>(stream))->ReadBytes(destination, count);
+    return static_cast<MemoryInStream*>(const_cast<ISeekInStream*>(stream))
+        ->ReadBytes(destination, count);
 }
 
 SRes MemoryInStream::SeekThunk(ISeekInStreamPtr stream, Int64* offset, ESzSeek origin) {
@@ -35,10 +37,17 @@ SRes MemoryInStream::ReadBytes(void* destination, size_t* count) {
 SRes MemoryInStream::MoveTo(Int64* offset, int origin) {
     Int64 base = 0;
     switch (origin) {
-    case SZ_SEEK_SET: base = 0; break;
-    case SZ_SEEK_CUR: base = position_; break;
-    case SZ_SEEK_END: base = size_; break;
-    default: return ERROR_INVALID_PARAMETER;
+    case SZ_SEEK_SET:
+        base = 0;
+        break;
+    case SZ_SEEK_CUR:
+        base = position_;
+        break;
+    case SZ_SEEK_END:
+        base = size_;
+        break;
+    default:
+        return ERROR_INVALID_PARAMETER;
     }
     // A position the 32-bit counter cannot hold is refused rather than wrapped, which would
     // land the decoder on unrelated bytes.

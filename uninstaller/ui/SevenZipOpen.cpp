@@ -110,7 +110,7 @@ bool ReadArchive(const ISeekInStream* stream, SevenZipPackage& package) {
     look.realStream = stream;
     LookToRead2_INIT(&look)
 
-    CrcGenerateTable();
+        CrcGenerateTable();
     ArchiveDatabase db;
     if (SzArEx_Open(db.Get(), &look.vt, &kMainAlloc, &kTempAlloc) != SZ_OK) {
         return false;

@@ -11,11 +11,11 @@
 
 // One file item of the archive, decompressed.
 struct PackageEntry {
-    std::wstring name;                  // as the archive stores it, "/" between folders
-    std::uint32_t nameLength = 0;       // UTF-16 units including the terminating zero
-    std::uint32_t archiveIndex = 0;     // position among all items, directories counted
+    std::wstring name;                     // as the archive stores it, "/" between folders
+    std::uint32_t nameLength = 0;          // UTF-16 units including the terminating zero
+    std::uint32_t archiveIndex = 0;        // position among all items, directories counted
     std::unique_ptr<std::uint8_t[]> data;  // none for an empty item
-    std::uint64_t size = 0;             // from the archive's item record
+    std::uint64_t size = 0;                // from the archive's item record
 };
 
 // The handle of an open package: the file items in archive order, directories left out.
