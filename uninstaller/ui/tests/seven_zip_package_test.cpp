@@ -292,6 +292,19 @@ TEST(SevenZipOpen, FileThatIsNoArchiveGivesHandleWithoutEntries) {
     }
 }
 
+TEST(SevenZipOpen, FileIsClosedWhenTheOpenReturns) {
+    testing_support::TempFolder folder;
+    const std::string cases[] = {ArchiveBytes(L"lzma2-solid"), TreeFileBytes(L"mainWnd.xml")};
+    for (const std::string& bytes : cases) {
+        const std::wstring path = folder / L"skin.7z";
+        ASSERT_TRUE(testing_support::WriteFileBytes(path, bytes));
+        const PackageHandle package(OpenSevenZipFromFile(path.c_str()));
+        ASSERT_TRUE(package);
+        // The decoder's file stream shares no deletion: this fails while it is still open.
+        EXPECT_TRUE(DeleteFileW(path.c_str())) << GetLastError();
+    }
+}
+
 TEST(SevenZipOpen, FileThatCannotBeOpenedGivesNoHandle) {
     testing_support::TempFolder folder;
     const std::string archive = ArchiveBytes(L"lzma2-solid");
