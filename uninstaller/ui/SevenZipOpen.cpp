@@ -108,9 +108,9 @@ bool ReadArchive(const ISeekInStream* stream, SevenZipPackage& package) {
     look.buf = lookBuffer.get();
     look.bufSize = kLookBufferSize;
     look.realStream = stream;
-    LookToRead2_INIT(&look)
+    LookToRead2_INIT(&look);
 
-        CrcGenerateTable();
+    CrcGenerateTable();
     ArchiveDatabase db;
     if (SzArEx_Open(db.Get(), &look.vt, &kMainAlloc, &kTempAlloc) != SZ_OK) {
         return false;
