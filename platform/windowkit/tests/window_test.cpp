@@ -71,6 +71,25 @@ TEST_F(WindowTest, WindowElementSetsSizeRegionAndCustomAttributes) {
     EXPECT_TRUE(PtInRegion(region.Get(), 399, 150));
 }
 
+TEST_F(WindowTest, WindowIconComesFromTheIconResource) {
+    TestWindow window(L"kitWnd.xml");
+    ASSERT_NE(window.CreateAt(100, 100), nullptr);
+    window.SetIcon(999);  // no such icon: nothing is set
+    EXPECT_EQ(SendMessageW(window, WM_GETICON, ICON_BIG, 0), 0);
+    window.SetIcon(135);
+    const auto big = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_BIG, 0));
+    const auto small = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_SMALL, 0));
+    ASSERT_NE(big, nullptr);
+    ASSERT_NE(small, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(big, &info));
+    BITMAP colour{};
+    GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof(colour), &colour);
+    EXPECT_EQ(colour.bmWidth, GetSystemMetrics(SM_CXICON));
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+}
+
 TEST_F(WindowTest, CaptionDragsExceptOverButtons) {
     TestWindow window(L"kitWnd.xml");
     ASSERT_NE(window.CreateAt(100, 100), nullptr);
