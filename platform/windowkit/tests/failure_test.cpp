@@ -47,6 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ProbeCase{L"badskin", true, 1},              // not well-formed
                       ProbeCase{L"missingskin", true, 1},          // no such file
                       ProbeCase{L"missingpackageskin", true, 1},   // not in the package
+                      ProbeCase{L"limitskin", false, 0},           // 4 MiB exactly
+                      ProbeCase{L"overlimitskin", true, 1},        // one byte more
                       ProbeCase{L"badpackage", true, 1},           // the resource is no archive
                       ProbeCase{L"nosevenzip", true, 1}),          // no reader for the package
     [](const ::testing::TestParamInfo<ProbeCase>& info) {

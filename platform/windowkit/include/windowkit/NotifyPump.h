@@ -39,7 +39,7 @@ protected:
 
 }  // namespace DuiLib
 
-// In a class that has a notification map.
+// In a class that has a notification map; the declarations after it are protected.
 #define DUI_DECLARE_NOTIFY_MAP()                          \
 protected:                                                \
     const ::DuiLib::NotifyMap* GetNotifyMap() const override; \

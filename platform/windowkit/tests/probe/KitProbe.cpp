@@ -25,6 +25,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
         kind = DuiLib::kResourceFile;
     } else if (mode == L"missingpackageskin") {
         skin = L"absent.xml";
+    } else if (mode == L"limitskin") {
+        skin = L"limitWnd.xml";
+    } else if (mode == L"overlimitskin") {
+        skin = L"overWnd.xml";
     } else if (mode == L"badpackage") {
         resource = 134;
     } else if (mode == L"emptyresource") {
