@@ -34,11 +34,13 @@ void WindowImplBase::OnControlClick(TNotifyUI& msg) {
     if (name == L"closebtn") {
         Close(1);
     } else if (name == L"minbtn") {
-        SendMessageW(m_hWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        // Shown directly rather than as a system command, which a window manager may take
+        // over or ignore for a window without a caption.
+        ::ShowWindow(m_hWnd, SW_MINIMIZE);
     } else if (name == L"maxbtn") {
-        SendMessageW(m_hWnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        ::ShowWindow(m_hWnd, SW_MAXIMIZE);
     } else if (name == L"restorebtn") {
-        SendMessageW(m_hWnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+        ::ShowWindow(m_hWnd, SW_RESTORE);
     }
 }
 

@@ -189,6 +189,35 @@ TEST_F(WindowTest, CloseButtonEndsTheModalLoopWithOne) {
     EXPECT_EQ(window.clicks, std::vector<CControlUI*>{close});
 }
 
+TEST_F(WindowTest, BaseClickHandlingMinimisesMaximisesRestoresAndCloses) {
+    TestWindow window(L"kitWnd.xml");
+    ASSERT_NE(window.CreateAt(100, 100), nullptr);
+    CControlUI* button = window.FindControl(L"nextBtn");
+    // Read at once: without a window manager on the test display, Wine gives up a maximised
+    // state at the next display events.
+    auto clickAs = [&](const wchar_t* name) {
+        button->SetName(name);
+        window.GetPaintManager().SendNotify(button, kNotifyClick);
+    };
+    clickAs(L"maxbtn");
+    EXPECT_TRUE(IsZoomed(window));
+    RECT work{}, rect{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    GetWindowRect(window, &rect);
+    EXPECT_TRUE(EqualRect(&work, &rect));  // maximised over the work area, not beyond it
+    clickAs(L"restorebtn");
+    EXPECT_FALSE(IsZoomed(window));
+    clickAs(L"minbtn");
+    EXPECT_TRUE(IsIconic(window));
+    clickAs(L"restorebtn");
+    EXPECT_FALSE(IsIconic(window));
+    clickAs(L"closeBtn");  // names are compared exactly
+    PumpUntil([] { return false; }, 200);
+    EXPECT_TRUE(IsWindow(window));
+    clickAs(L"closebtn");
+    EXPECT_TRUE(PumpUntil([&] { return window.GetHWND() == nullptr; }, kWaitMs));
+}
+
 TEST_F(WindowTest, ControlTimersTickUntilKilled) {
     TestWindow window(L"kitWnd.xml");
     ASSERT_NE(window.CreateAt(100, 100), nullptr);
