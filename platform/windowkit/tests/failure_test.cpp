@@ -18,6 +18,12 @@ struct ProbeCase {
     DWORD exitCode;  // otherwise the probe's own: 0 skin built, 2 no skin
 };
 
+void PrintTo(const ProbeCase& c, std::ostream* os) {
+    for (const wchar_t* ch = c.mode; *ch != L'\0'; ++ch) {
+        *os << static_cast<char>(*ch);
+    }
+}
+
 class SkinFailureTest : public ::testing::TestWithParam<ProbeCase> {};
 
 TEST_P(SkinFailureTest, EndsAsTheKitPromises) {

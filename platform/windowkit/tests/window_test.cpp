@@ -272,6 +272,10 @@ struct KeyCase {
     UINT result;  // 1: closed by the key, 99: still open when the test closed it
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << (c.swallowEscape ? "swallowing filter, key " : "kit filter, key ") << c.key;
+}
+
 class EscapeTest : public WindowTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(EscapeTest, DefaultKeysGoThroughThePreFilter) {
