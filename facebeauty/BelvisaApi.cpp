@@ -1,5 +1,6 @@
 #include "BelvisaApi.h"
 
+#include "JsonWholeNumber.h"
 #include "ProcessCommunication.h"
 #include "StartTraceFile.h"
 
@@ -33,19 +34,6 @@ bool ReadAnswer(const QByteArray& answer, const QString& expectedEvent, QJsonObj
     const QJsonValue event = object->value(QStringLiteral("event"));
     return event.isString() && event.toString().toLower() == expectedEvent &&
            !object->value(QStringLiteral("data")).isNull();
-}
-
-// A JSON number with a whole value in the int range; 0 for anything else.
-int WholeNumber(const QJsonValue& value) {
-    if (!value.isDouble()) {
-        return 0;
-    }
-    const double number = value.toDouble();
-    if (number < -2147483648.0 || number > 2147483647.0) {
-        return 0;
-    }
-    const int whole = static_cast<int>(number);
-    return whole == number ? whole : 0;
 }
 
 float Coordinate(const QJsonObject& object, const char* name) {
@@ -94,7 +82,7 @@ int BELVISA_CALL apiFaceBeautyExportImage(const char* path, const char* name) {
     if (answer.isEmpty() || !ReadAnswer(answer, QStringLiteral("export"), &object)) {
         return 0;
     }
-    return WholeNumber(object.value(QStringLiteral("data")));
+    return JsonWholeNumber(object.value(QStringLiteral("data")));
 }
 
 int BELVISA_CALL apiFaceBeautyGetFaceNumber() {
@@ -108,7 +96,7 @@ int BELVISA_CALL apiFaceBeautyGetFaceNumber() {
     if (!ReadAnswer(answer, QStringLiteral("facenum"), &object)) {
         return 0;
     }
-    const int count = WholeNumber(object.value(QStringLiteral("data")));
+    const int count = JsonWholeNumber(object.value(QStringLiteral("data")));
     qDebug() << "[apiFaceBeautyGetFaceNumber] face num:" << count;
     return count;
 }

@@ -1,6 +1,7 @@
 #include "ProcessCommunication.h"
 
 #include "EngineEndpoint.h"
+#include "ErrorLine.h"
 
 #include <QAbstractSocket>
 #include <QDebug>
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <iostream>
 
 namespace {
 
@@ -97,8 +97,7 @@ int ProcessCommunication::connectToEngine() {
         qDebug() << "[TCP client] connected.";
         m_connected = true;
     } catch (const std::exception& error) {
-        const char* const text = error.what();
-        std::cout << "ERROR:" << (text != nullptr && *text != '\0' ? text : "Unknown exception") << std::endl;
+        PrintErrorLine(error);
     }
     return 1;
 }

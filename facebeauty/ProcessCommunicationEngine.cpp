@@ -2,6 +2,7 @@
 #include "ProcessCommunication.h"
 
 #include "EngineEndpoint.h"
+#include "ErrorLine.h"
 #include "ProcessTerminator.h"
 
 #include <QDebug>
@@ -10,7 +11,6 @@
 #include <QStringList>
 
 #include <exception>
-#include <iostream>
 
 void ProcessCommunication::startProcess(int parent, int x, int y, int width, int height) {
     try {
@@ -27,8 +27,7 @@ void ProcessCommunication::startProcess(int parent, int x, int y, int width, int
         m_process = new QProcess;
         m_process->start(program, arguments);
     } catch (const std::exception& error) {
-        const char* const text = error.what();
-        std::cout << "ERROR:" << (text != nullptr && *text != '\0' ? text : "Unknown exception") << std::endl;
+        PrintErrorLine(error);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "ProcessCommunication.h"
 
 #include "EngineEndpoint.h"
+#include "JsonWholeNumber.h"
 #include "RequestType.h"
 
 #include <QDebug>
@@ -23,13 +24,7 @@ QString UuidOf(const QJsonObject& object) {
 
 // "request_type" as an integer, 0 when missing or not a whole number.
 int RequestTypeOf(const QJsonObject& object) {
-    const QJsonValue value = object.value(QStringLiteral("request_type"));
-    if (!value.isDouble()) {
-        return 0;
-    }
-    const double number = value.toDouble();
-    const int whole = static_cast<int>(number);
-    return number >= -2147483648.0 && number <= 2147483647.0 && whole == number ? whole : 0;
+    return JsonWholeNumber(object.value(QStringLiteral("request_type")));
 }
 
 bool IsDecimalDigits(const QByteArray& bytes) {

@@ -115,9 +115,16 @@ TEST(BelvisaLifecycle, TraceFileOfTwoStartCalls) {
 }
 
 TEST(BelvisaLifecycle, FailedFirstAttemptStillCountsConnectedAndLeavesACount) {
-    // No engine at all for the first start: its first attempt fails after its full time.
+    // No engine at all for the first start: the worker thread's first attempt fails after
+    // its full time. The worker must have made its socket before the start call, or the start
+    // call would ask for no attempt of its own.
     EngineSession session({}, EngineSession::Engine::Absent);
+    DebugCapture debug;
     auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(apiFaceBeautyRefreshWindow(), 1);
+    while (!debug.contains(QStringLiteral("[Tcp client] onThreadStarted!"))) {
+        std::this_thread::sleep_for(1ms);
+    }
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
     EXPECT_GE(std::chrono::steady_clock::now() - started, 29s);
 
