@@ -10,13 +10,18 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 
 namespace {
 
 // Pause between two tries of one connection attempt: a refused connection fails at once,
 // and the freshly started engine may need a moment before it listens.
-constexpr int kRetryPauseMs = 20;
+constexpr unsigned long kRetryPauseMs = 20;
+// Longest single wait inside an attempt.
+constexpr qint64 kWaitSliceMs = 100;
+// How long the end of the host process waits for the worker thread.
+constexpr unsigned long kStopWaitMs = 5000;
 
 }  // namespace
 
@@ -36,6 +41,18 @@ ProcessCommunication::ProcessCommunication() {
     moveToThread(m_thread);
     connect(m_thread, &QThread::started, this, &ProcessCommunication::onThreadStarted, Qt::AutoConnection);
     m_thread->start(QThread::InheritPriority);
+    // Once the worker has begun its first connection, the network parts of Qt that it uses
+    // exist; an exit handler registered after them runs before they are destroyed.
+    m_workerReady.acquire(1);
+    std::atexit(&ProcessCommunication::stopWorkerAtExit);
+}
+
+void ProcessCommunication::stopWorkerAtExit() {
+    // The worker thread must not be inside Qt while the host process ends and Qt's globals go.
+    QThread* const thread = instance()->m_thread;
+    thread->requestInterruption();
+    thread->quit();
+    thread->wait(kStopWaitMs);
 }
 
 ProcessCommunication::~ProcessCommunication() = default;
@@ -63,21 +80,34 @@ void ProcessCommunication::onConnectToServer() {
         // anew, so the start call neither waits forever nor goes on with a dying connection.
         socket->abort();
         onConnectionEnded();
+    } else if (socket->state() != QAbstractSocket::UnconnectedState) {
+        socket->abort();  // a connection under way from a former attempt cannot be waited for here
     }
+    // Tries again until connected or the attempt's time has passed, in short waits so that
+    // the end of the host process is noticed.
     QElapsedTimer elapsed;
     elapsed.start();
     for (;;) {
-        socket->connectToHost(engine_endpoint::kHost, engine_endpoint::kPort, QIODevice::ReadWrite,
-                              QAbstractSocket::AnyIPProtocol);
-        const int left = static_cast<int>(std::max<qint64>(0, engine_endpoint::kConnectTimeoutMs - elapsed.elapsed()));
-        if (socket->waitForConnected(left) || elapsed.elapsed() >= engine_endpoint::kConnectTimeoutMs) {
+        if (socket->state() == QAbstractSocket::UnconnectedState) {
+            socket->connectToHost(engine_endpoint::kHost, engine_endpoint::kPort, QIODevice::ReadWrite,
+                                  QAbstractSocket::AnyIPProtocol);
+            if (!m_workerStarted) {
+                m_workerStarted = true;
+                m_workerReady.release(1);
+            }
+        }
+        const qint64 left = engine_endpoint::kConnectTimeoutMs - elapsed.elapsed();
+        if (socket->waitForConnected(static_cast<int>(std::clamp<qint64>(left, 0, kWaitSliceMs))) || left <= 0 ||
+            QThread::currentThread()->isInterruptionRequested()) {
             break;
         }
-        socket->abort();
-        QThread::msleep(static_cast<unsigned long>(
-            std::min<qint64>(kRetryPauseMs, engine_endpoint::kConnectTimeoutMs - elapsed.elapsed())));
+        if (socket->state() == QAbstractSocket::UnconnectedState) {
+            QThread::msleep(kRetryPauseMs);  // refused: the engine does not listen yet
+        }
     }
-    if (socket->state() == QAbstractSocket::ConnectedState) {
+    if (socket->state() != QAbstractSocket::ConnectedState) {
+        socket->abort();
+    } else {
         // Every message is one small write answered at once; Nagle's delay would stall it.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     }

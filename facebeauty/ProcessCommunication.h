@@ -61,6 +61,7 @@ private slots:
 
 private:
     ProcessCommunication();
+    static void stopWorkerAtExit();
 
     // Completes the request waiting under `uuid`, if any, with `answer`.
     void completeRequest(const QString& uuid, const QByteArray& answer);
@@ -84,4 +85,7 @@ private:
     // requests written to the current connection that still wait for their answer.
     QByteArray m_receiveBuffer;
     QSet<QString> m_writtenRequests;
+    // Released once by the worker thread when its first connection attempt has begun.
+    QSemaphore m_workerReady{0};
+    bool m_workerStarted = false;  // worker thread only
 };

@@ -32,6 +32,28 @@ QByteArrayList EventsOf(const QByteArrayList& frames) {
     return events;
 }
 
+// First in this file: it needs a process in which the library has not yet been used.
+TEST(BelvisaLifecycle, SimultaneousFirstCallsMakeOneWorkerThread) {
+    EngineSession session({}, EngineSession::Engine::Absent);
+    DebugCapture debug;
+    std::atomic<bool> go{false};
+    std::vector<std::thread> callers;
+    for (int i = 0; i < 8; ++i) {
+        callers.emplace_back([&go] {
+            while (!go) {
+                std::this_thread::yield();
+            }
+            apiFaceBeautyRefreshWindow();
+        });
+    }
+    go = true;
+    for (std::thread& caller : callers) {
+        caller.join();
+    }
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(debug.lines().count(QStringLiteral("[Tcp client] onThreadStarted!")), 1);
+}
+
 TEST(BelvisaLifecycle, CloseBeforeAnyStartReturnsOne) {
     EXPECT_EQ(apiFaceBeautyCloseEXE(), 1);
 }
@@ -92,6 +114,23 @@ TEST(BelvisaLifecycle, SecondStartWithoutCloseReplacesTheEngine) {
     EXPECT_EQ(EventsOf(session.receivedFrames()), (QByteArrayList{"faceNum", "facePos"}));
 }
 
+TEST(BelvisaLifecycle, StartWhileStillConnectedDoesNotWaitForever) {
+    // An engine that the start call does not terminate: the second start call's attempt finds
+    // the socket connected, with no count left over by the first start call.
+    EngineSession session({}, EngineSession::Engine::Absent);
+    EnginePeer peer(session);
+    ASSERT_TRUE(peer.start());
+    ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
+    EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1);
+    EXPECT_EQ(apiFaceBeautySetWindowSite(1, 2), 1);
+    EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1);
+    EXPECT_EQ(EventsOf(session.receivedFrames()), (QByteArrayList{"faceNum", "faceNum", "SetSite", "faceNum"}));
+}
+
 TEST(BelvisaLifecycle, TraceFileOfTwoStartCalls) {
     if (QCoreApplication::instance() != nullptr) {
         GTEST_SKIP() << "needs a process in which no start call has been made";
@@ -140,27 +179,6 @@ TEST(BelvisaLifecycle, FailedFirstAttemptStillCountsConnectedAndLeavesACount) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << "the left-over count ends the wait";
     EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1);
     EXPECT_EQ(EventsOf(session.receivedFrames()), (QByteArrayList{"SetSize", "faceNum", "faceNum"}));
-}
-
-TEST(BelvisaLifecycle, SimultaneousFirstCallsMakeOneWorkerThread) {
-    EngineSession session({}, EngineSession::Engine::Absent);
-    DebugCapture debug;
-    std::atomic<bool> go{false};
-    std::vector<std::thread> callers;
-    for (int i = 0; i < 8; ++i) {
-        callers.emplace_back([&go] {
-            while (!go) {
-                std::this_thread::yield();
-            }
-            apiFaceBeautyRefreshWindow();
-        });
-    }
-    go = true;
-    for (std::thread& caller : callers) {
-        caller.join();
-    }
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(debug.lines().count(QStringLiteral("[Tcp client] onThreadStarted!")), 1);
 }
 
 }  // namespace

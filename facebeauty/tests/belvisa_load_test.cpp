@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -40,6 +41,8 @@ TEST(BelvisaLoad, EveryAnswerReachesItsOwnRequest) {
         host.join();
     }
     EXPECT_EQ(wrong.load(), 0);
+    // The last events of each thread may still be on their way.
+    EXPECT_TRUE(session.waitForFrames(2 * kThreads * kRequestsPerThread, std::chrono::seconds(10)));
     EXPECT_EQ(session.receivedFrames().size(), 2 * kThreads * kRequestsPerThread);
 }
 
