@@ -97,6 +97,18 @@ TEST(BelvisaLifecycle, EventsAfterCloseAreDroppedWhileTheConnectionLasts) {
     EXPECT_TRUE(frames[0].contains(R"("x":1)"));
 }
 
+TEST(BelvisaLifecycle, AttemptKeepsTryingUntilTheEngineListens) {
+    // The engine comes up slowly: a connection attempt that gave up at the first refusal
+    // would leave the library unconnected although the start call returned.
+    EngineSession session;
+    qputenv("BELVISAHOST_LISTEN_DELAY_MS", "1500");
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
+    qunsetenv("BELVISAHOST_LISTEN_DELAY_MS");
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 1500ms);
+    EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1);
+}
+
 TEST(BelvisaLifecycle, EngineGetsTheStartArgumentsInDecimalWithSigns) {
     EngineSession session;
     ASSERT_EQ(apiFaceBeautyStartEXE(-4242, -10, -20, 640, 480), 1);
