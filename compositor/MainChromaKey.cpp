@@ -1,0 +1,118 @@
+#include "MainChromaKey.h"
+
+#include "ConsoleOutput.h"
+#include "Conversions.h"
+#include "FormatSettings.h"
+
+namespace mattivo {
+namespace {
+
+// Option names match without regard to ASCII case; nothing else is folded.
+std::wstring AsciiLower(std::wstring text) {
+    for (wchar_t& c : text) {
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    }
+    return text;
+}
+
+bool IsExistingFile(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+}  // namespace
+
+int MainChromaKey::CheckParam(const std::vector<std::wstring>& Tempstr) {
+    m_BgmIsLoop = static_cast<BOOL>(-1);  // true with all bits set
+    m_Volume = -1;
+    m_dbThreshold = 0.0;
+    for (size_t i = 0; i < Tempstr.size(); ++i) {
+        PrintDebugInfo(L"参数" + std::to_wstring(i) + L"---" + Tempstr[i]);
+        const std::wstring opt = AsciiLower(Tempstr[i]);
+        // The last element is never an option: it only ends the parsing.
+        if (i + 1 == Tempstr.size()) return FinishParam();
+        // The value is not skipped: the next pass compares it as an option in its turn.
+        const std::wstring& v = Tempstr[i + 1];
+        ApplyOption(opt, v);
+        if (opt == L"-threshold") m_dbThreshold = StrToFloat(v, DecimalSeparator());
+    }
+    return 0;
+}
+
+void MainChromaKey::ApplyOption(const std::wstring& opt, const std::wstring& v) {
+    if (opt == L"-imp") {
+        if (IsExistingFile(v)) m_ImagePath = v;
+    } else if (opt == L"-vp") {
+        PrintDebugInfo(v);
+        if (IsExistingFile(v)) {
+            m_OldVideoPath = v;
+        } else {
+            PrintDebugInfo(L"视频不存在");
+        }
+    } else if (opt == L"-bp") {
+        if (IsExistingFile(v)) m_BgmPath = v;
+    } else if (opt == L"-loop") {
+        // Looping can only be switched off.
+        if (StrToInt(v) == 0) m_BgmIsLoop = FALSE;
+    } else if (opt == L"-vol") {
+        m_Volume = StrToInt(v);
+    } else if (opt == L"-sz") {
+        m_VideoSize = StrToInt(v);
+    } else if (opt == L"-ratio") {
+        m_VideoRatio = StrToInt(v);
+    } else if (opt == L"-pos") {
+        m_VideoCoord = v;
+        const auto parts = SplitAtCommas(v);
+        if (parts.size() == 4) {
+            const wchar_t separator = DecimalSeparator();
+            m_PosRect.Left = static_cast<float>(StrToFloat(parts[0], separator));
+            m_PosRect.Top = static_cast<float>(StrToFloat(parts[1], separator));
+            m_PosRect.Right = static_cast<float>(StrToFloat(parts[2], separator));
+            m_PosRect.Bottom = static_cast<float>(StrToFloat(parts[3], separator));
+        } else {
+            m_VideoCoord.clear();
+        }
+    } else if (opt == L"-out") {
+        m_VideoOutPutPath = v;
+    } else if (opt == L"-progress") {
+        m_ProgressFilePath = v;
+    } else if (opt == L"-rgb") {
+        m_rgbCode = v;
+    }
+}
+
+int MainChromaKey::FinishParam() {
+    if (m_ImagePath.empty() || m_OldVideoPath.empty() || m_VideoOutPutPath.empty() || m_ProgressFilePath.empty()) {
+        WriteConsoleLine(L"Missing necessary param!");
+        return -2;
+    }
+    m_audioAttr = {};
+    m_videoAttr = {};
+    int64_t duration = 0;
+    rdVEGetMediaInfoLite(WideStrToUtf8(m_OldVideoPath).get(), &duration, &m_audioAttr, &m_videoAttr);
+    m_TotalTime = duration;
+
+    if (MakeChromaKeyVideo() == 1) {
+        WriteConsoleLine(L"-------success-------");
+        return 0;
+    }
+    WriteConsoleLine(L"-------failure-------");
+    return -1;
+}
+
+void MainChromaKey::PrintDebugInfo(const std::wstring& strDebug) { OutputDebugInfo(strDebug); }
+
+void MainChromaKey::OutputDebugInfo(const std::wstring& strDebug) { OutputDebugStringW(strDebug.c_str()); }
+
+std::unique_ptr<char[]> MainChromaKey::WideStrToUtf8(const std::wstring& text) {
+    const int length = GetUtf8Length(text);
+    auto buffer = std::make_unique<char[]>(static_cast<size_t>(length > 0 ? length : 1));
+    if (length > 0) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, buffer.get(), length, nullptr, nullptr);
+    return buffer;
+}
+
+int MainChromaKey::GetUtf8Length(const std::wstring& text) {
+    return WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+}
+
+}  // namespace mattivo

@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "UniqueHandle.h"
+
+namespace mattivo {
+
+// The export's progress file: UTF-8 lines ended by CR LF, appended to what the file already
+// holds. Others may read it while it is open, not write. Every line goes straight to the file,
+// so a reader never waits for a buffer to fill.
+class ProgressFile {
+public:
+    // Opens (or creates) the file and moves to its end; false when that is not possible.
+    bool Open(const std::wstring& path);
+    // Writes one line and its CR LF; false when the write failed.
+    bool WriteLine(const std::wstring& text);
+
+private:
+    UniqueHandle file_;
+};
+
+// The line for one progress value: "ExportProgress---" and the value in general format.
+std::wstring ProgressLine(double percent, wchar_t decimalSeparator);
+
+}  // namespace mattivo

@@ -1,0 +1,159 @@
+// Key colour found in real frames, the progress file and a whole composition, through the
+// engine and Mattivo.exe.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "MattivoJobFixture.h"
+
+namespace mattivo_test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+Strings KeyColour(const MattivoJobFixture& job) {
+    const Strings args = job.OnlyCall("rdVESetMediaChromaKey2");
+    return args.size() < 5 ? Strings{} : Strings(args.begin() + 2, args.begin() + 5);
+}
+
+// Runs the job on a green-screen picture without "-rgb", so the key colour is detected.
+Strings DetectedKey(const PixelAt& at, int width = 40, int height = 30) {
+    MattivoJobFixture job;
+    const std::wstring source = job.Path(L"source.png");
+    EXPECT_TRUE(WritePng(source, width, height, at));
+    const RunResult run = job.Run({L"-imp", job.Background(), L"-vp", source, L"-out", job.Output(), L"-progress",
+                                   job.Progress()});
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.exitCode, 0u) << run.out;
+    return KeyColour(job);
+}
+
+TEST(MattivoKeyColour, OneColouredSquareWhateverTheRestHolds) {
+    EXPECT_EQ(DetectedKey([](int x, int y) {
+                  return (x < 10 && y < 10) ? Rgba{18, 52, 86, 255} : Rgba{0, 200, 0, 255};
+              }),
+              (Strings{"18", "52", "86"}));
+}
+
+TEST(MattivoKeyColour, SixtyPixelsBeatForty) {
+    EXPECT_EQ(DetectedKey([](int x, int) { return x < 4 ? Rgba{200, 10, 10, 255} : Rgba{10, 200, 30, 255}; }),
+              (Strings{"10", "200", "30"}));
+}
+
+TEST(MattivoKeyColour, HundredDifferentColoursGiveOneOfThem) {
+    const Strings key = DetectedKey([](int x, int y) {
+        return Rgba{static_cast<uint8_t>(x * 10 + y), 7, static_cast<uint8_t>(200 - y), 255};
+    });
+    ASSERT_EQ(key.size(), 3u);
+    const int red = std::atoi(key[0].c_str());
+    EXPECT_LT(red, 100);
+    EXPECT_EQ(key[1], "7");
+    EXPECT_EQ(std::atoi(key[2].c_str()), 200 - red % 10);
+}
+
+TEST(MattivoKeyColour, AlphaIsIgnored) {
+    // 55 pixels of one colour in three alphas beat 45 opaque ones only when alpha is dropped.
+    EXPECT_EQ(DetectedKey([](int x, int y) {
+                  const int i = x * 10 + y;
+                  if (x >= 10 || y >= 10 || i >= 55) return Rgba{255, 0, 0, 255};
+                  return Rgba{18, 52, 86, static_cast<uint8_t>(i % 3 == 0 ? 255 : i % 3 == 1 ? 128 : 60)};
+              }),
+              (Strings{"18", "52", "86"}));
+}
+
+TEST(MattivoKeyColour, TakenFromTheFrameAtAQuarterOfTheVideo) {
+    // Ten frames of 40 ms: a quarter of 400 ms falls inside frame 2.
+    const Rgba colours[] = {{200, 30, 30, 255},  {30, 200, 30, 255},  {30, 30, 200, 255}, {200, 200, 30, 255},
+                            {30, 200, 200, 255}, {200, 30, 200, 255}, {90, 90, 90, 255},  {250, 250, 250, 255},
+                            {120, 60, 0, 255},   {0, 60, 120, 255}};
+    MattivoJobFixture job;
+    const std::wstring video = job.Path(L"frames.y4m");
+    ASSERT_TRUE(WriteY4m(video, 32, 18, 10, [&](int frame, int, int) { return colours[frame]; }));
+    const RunResult run = job.Run({L"-imp", job.Background(), L"-vp", video, L"-out", job.Output(), L"-progress",
+                                   job.Progress()});
+    ASSERT_TRUE(run.ended);
+    const Strings key = KeyColour(job);
+    ASSERT_EQ(key.size(), 3u);
+    EXPECT_NEAR(std::atoi(key[0].c_str()), 30, 4);
+    EXPECT_NEAR(std::atoi(key[1].c_str()), 30, 4);
+    EXPECT_NEAR(std::atoi(key[2].c_str()), 200, 4);
+}
+
+struct ProgressCase {
+    const char* name;
+    const wchar_t* sequence;
+    std::string before;    // what the file holds before the run
+    std::string expected;  // what it holds after
+};
+
+void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; }
+
+class MattivoProgressFile : public ::testing::TestWithParam<ProgressCase> {};
+
+TEST_P(MattivoProgressFile, OneLinePerChangedValue) {
+    const ProgressCase& c = GetParam();
+    MattivoJobFixture job;
+    if (!c.before.empty()) {
+        ASSERT_TRUE(testing_support::WriteFileBytes(job.Progress(), c.before));
+    }
+    const RunResult run = job.Run(job.Arguments({L"-rgb", L"0,200,0"}), {{L"SLIDEKERNEL_PROGRESS", c.sequence}});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(testing_support::ReadFileBytes(job.Progress()), c.expected);
+}
+
+const ProgressCase kProgressCases[] = {
+    {"RepeatsAndZeroLeftOut", L"0,0,35.5,35.5,100", "", "ExportProgress---35.5\r\nExportProgress---100\r\n"},
+    {"NegativeAndFraction", L"12.5,-1,100", "",
+     "ExportProgress---12.5\r\nExportProgress----1\r\nExportProgress---100\r\n"},
+    {"AppendsToEarlierRuns", L"50,100", "ExportProgress---100\r\n",
+     "ExportProgress---100\r\nExportProgress---50\r\nExportProgress---100\r\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, MattivoProgressFile, ::testing::ValuesIn(kProgressCases),
+                         [](const ::testing::TestParamInfo<ProgressCase>& info) { return info.param.name; });
+
+TEST(MattivoProgressFile, MissingFolderWritesNothingAndKeepsTheResult) {
+    for (const wchar_t* exportResult : {L"1", L"0"}) {
+        MattivoJobFixture job;
+        const std::wstring progress = job.Path(L"no such folder\\progress.txt");
+        const RunResult run = job.Run({L"-imp", job.Background(), L"-vp", job.GreenVideo(), L"-out", job.Output(),
+                                       L"-progress", progress, L"-rgb", L"0,200,0"},
+                                      {{L"SLIDEKERNEL_EXPORT_RESULT", exportResult}});
+        ASSERT_TRUE(run.ended);
+        const bool success = *exportResult == L'1';
+        EXPECT_EQ(run.exitCode, success ? 0u : static_cast<DWORD>(-1));
+        EXPECT_EQ(run.out, success ? "-------success-------\r\n" : "-------failure-------\r\n");
+        EXPECT_FALSE(testing_support::FileExists(job.Path(L"no such folder")));
+    }
+}
+
+int Distance(const Rgba& a, const Rgba& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+TEST(MattivoComposition, KeyedPixelsShowTheBackground) {
+    MattivoJobFixture job;
+    const RunResult run = job.Run(job.Arguments({L"-threshold", L"0.3"}));
+    ASSERT_TRUE(run.ended);
+    ASSERT_EQ(run.exitCode, 0u) << run.out;
+    const Y4mFrame frame = ReadY4mFrame(job.Output(), 1);
+    ASSERT_EQ(frame.width, 32);
+    ASSERT_EQ(frame.height, 18);
+    EXPECT_EQ(frame.frameCount, 2);
+    const Rgba background{20, 40, 220, 255};
+    const Rgba foreground{210, 30, 30, 255};
+    // Green all round the red square: keyed out, the blue picture shows.
+    for (const auto& [x, y] : {std::pair{2, 2}, std::pair{10, 9}, std::pair{30, 16}, std::pair{20, 1}}) {
+        EXPECT_LT(Distance(frame.At(x, y), background), 24) << x << "," << y;
+    }
+    // The red square stays.
+    for (const auto& [x, y] : {std::pair{17, 5}, std::pair{24, 9}, std::pair{31, 13}}) {
+        EXPECT_LT(Distance(frame.At(x, y), foreground), 24) << x << "," << y;
+    }
+    const std::string progress = testing_support::ReadFileBytes(job.Progress());
+    EXPECT_GE(progress.size(), 22u);
+    EXPECT_EQ(progress.substr(progress.size() - 22), "ExportProgress---100\r\n");
+}
+
+}  // namespace
+}  // namespace mattivo_test

@@ -1,0 +1,67 @@
+// The steps Mattivo traces to the debug output, caught by acting as its debugger.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "MattivoJobFixture.h"
+
+namespace mattivo_test {
+namespace {
+
+// Every expected trace appears, in this order, among the caught ones. Wine may pass wide
+// debug strings on in the ANSI code page, so both sides are compared there.
+void ExpectTracesInOrder(const std::vector<std::wstring>& caught, const std::vector<std::wstring>& expected) {
+    size_t next = 0;
+    for (const std::wstring& trace : expected) {
+        const std::string wanted = AnsiBytes(trace);
+        while (next < caught.size() && AnsiBytes(caught[next]) != wanted) ++next;
+        ASSERT_LT(next, caught.size()) << "missing or out of order: " << wanted;
+        ++next;
+    }
+}
+
+TEST(MattivoTraces, EveryStepOfTheJob) {
+    MattivoJobFixture job;
+    const std::wstring music = job.Path(L"music.wav");
+    ASSERT_TRUE(WriteWav(music, 200));
+    const std::vector<std::wstring> arguments = job.Arguments({L"-rgb", L"0,200,0", L"-bp", music});
+    const RunResult run = job.Run(arguments, {}, true);
+    ASSERT_TRUE(run.ended);
+    ASSERT_EQ(run.exitCode, 0u);
+
+    std::vector<std::wstring> expected;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        expected.push_back(L"参数" + std::to_wstring(i) + L"---" + arguments[i]);
+        if (i > 0 && arguments[i - 1] == L"-vp") expected.insert(expected.end() - 1, arguments[i]);
+    }
+    const std::vector<std::wstring> steps = {
+        L"rdVEVirtualVideoCreate",
+        L"EXIT CreateVirualVideo",
+        L"虚拟视频创建成功",
+        L"背景图输入目录:" + job.Background(),
+        L"rdVESetMediaDisplayMode 返回值:1",
+        L"rdVESetMediaTimeLine 返回值:1",
+        L"rdVEAddScene 返回值:1",
+        L"绿幕视频输入目录:" + arguments[3],
+        L"rdVEAddScene 返回值:1",
+        L"rdVESetOutPath 返回值:1",
+        L"输出目录:" + job.Output(),
+        L"rdVEEditMedia---启动获取进度的线程",
+        L"rdVEEditMedia---线程启动完成，开始编辑",
+        L"rdVEEditMedia 返回值:1",
+    };
+    expected.insert(expected.end(), steps.begin(), steps.end());
+    ExpectTracesInOrder(run.traces, expected);
+}
+
+TEST(MattivoTraces, MissingVideoIsTraced) {
+    MattivoJobFixture job;
+    const std::wstring missing = job.Path(L"missing.y4m");
+    const RunResult run = job.Run({L"-vp", missing, L"-imp", job.Background()}, {}, true);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.exitCode, static_cast<DWORD>(-2));
+    ExpectTracesInOrder(run.traces, {L"参数0----vp", missing, L"视频不存在", L"参数1---" + missing});
+}
+
+}  // namespace
+}  // namespace mattivo_test

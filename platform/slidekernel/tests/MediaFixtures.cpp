@@ -1,0 +1,93 @@
+#include "MediaFixtures.h"
+
+#include <windows.h>
+
+#include <stb_image_write.h>  // compiled by the shared test support library
+
+#include <vector>
+
+namespace slidekernel_test {
+namespace {
+
+void Append(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+}
+
+void Put32(std::string& out, uint32_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+void Put16(std::string& out, uint16_t value) {
+    out.push_back(static_cast<char>(value & 0xFF));
+    out.push_back(static_cast<char>(value >> 8));
+}
+
+}  // namespace
+
+std::string Y4m444(int width, int height, const std::string& rate, int frames, const SampleAt& at) {
+    std::string out = "YUV4MPEG2 W" + std::to_string(width) + " H" + std::to_string(height) + " F" + rate +
+                      " Ip A1:1 C444\n";
+    const size_t plane = static_cast<size_t>(width) * height;
+    for (int f = 0; f < frames; ++f) {
+        std::string planes(plane * 3, '\0');
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const Sample s = at(f, x, y);
+                const size_t i = static_cast<size_t>(y) * width + x;
+                planes[i] = static_cast<char>(s.y);
+                planes[plane + i] = static_cast<char>(s.u);
+                planes[2 * plane + i] = static_cast<char>(s.v);
+            }
+        }
+        out += "FRAME\n" + planes;
+    }
+    return out;
+}
+
+std::string Wav(int channels, int sampleRate, int bits, uint32_t dataBytes, bool extraChunk) {
+    std::string body = "WAVE";
+    body += "fmt ";
+    Put32(body, 16);
+    Put16(body, 1);
+    Put16(body, static_cast<uint16_t>(channels));
+    Put32(body, static_cast<uint32_t>(sampleRate));
+    Put32(body, static_cast<uint32_t>(sampleRate * channels * bits / 8));
+    Put16(body, static_cast<uint16_t>(channels * bits / 8));
+    Put16(body, static_cast<uint16_t>(bits));
+    if (extraChunk) {
+        body += "LIST";
+        Put32(body, 3);
+        body += std::string("abc\0", 4);
+    }
+    body += "data";
+    Put32(body, dataBytes);
+    body += std::string(dataBytes, '\0');
+    std::string out = "RIFF";
+    Put32(out, static_cast<uint32_t>(body.size()));
+    return out + body;
+}
+
+std::string SolidPicture(const std::string& kind, int width, int height, uint8_t r, uint8_t g, uint8_t b,
+                         uint8_t a) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = r;
+        pixels[i + 1] = g;
+        pixels[i + 2] = b;
+        pixels[i + 3] = a;
+    }
+    std::string out;
+    if (kind == "png") stbi_write_png_to_func(Append, &out, width, height, 4, pixels.data(), width * 4);
+    if (kind == "bmp") stbi_write_bmp_to_func(Append, &out, width, height, 4, pixels.data());
+    if (kind == "jpeg") stbi_write_jpg_to_func(Append, &out, width, height, 4, pixels.data(), 95);
+    return out;
+}
+
+std::string Utf8(const std::wstring& text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), size, nullptr, nullptr);
+    out.resize(static_cast<size_t>(size > 0 ? size - 1 : 0));
+    return out;
+}
+
+}  // namespace slidekernel_test

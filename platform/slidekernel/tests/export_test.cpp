@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "Exporter.h"
+#include "MediaFixtures.h"
+#include "PixelMatchers.h"
+#include "Y4mReader.h"
+#include "testing/PngFixture.h"
+#include "testing/TempFolder.h"
+
+using namespace slidekernel;
+using namespace slidekernel_test;
+using testing_support::TempFolder;
+using testing_support::WriteFileBytes;
+using testing_support::WriteSolidPng;
+
+namespace {
+
+// A blue background picture and a green-screen clip of 8 x 8 pixels, 4 frames at 25 per
+// second, green except a red 4 x 4 square in the middle.
+class ExportFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        background_ = Utf8(folder_ / L"background.png");
+        clip_ = Utf8(folder_ / L"clip.y4m");
+        out_ = Utf8(folder_ / L"out.y4m");
+        ASSERT_TRUE(WriteSolidPng(folder_ / L"background.png", 16, 9, 0, 0, 255));
+        ASSERT_TRUE(WriteFileBytes(folder_ / L"clip.y4m", Y4m444(8, 8, "25:1", 4, [](int, int x, int y) {
+            return x >= 2 && x < 6 && y >= 2 && y < 6 ? kRedSample : kGreenSample;
+        })));
+    }
+
+    // 32 x 16 picture area with borders 4, 2, 6, 0; background over it all, the clip keyed
+    // over its right half.
+    Composition GreenScreen(int64_t durationMs) const {
+        Composition c;
+        c.frameWidth = 32;
+        c.frameHeight = 16;
+        c.borders = FrameBorders{4, 2, 6, 0};
+        c.outPath = out_;
+        MediaLayer picture;
+        picture.path = background_;
+        c.scenes.push_back(SceneLayer{0, durationMs, false, {picture}});
+        MediaLayer keyed;
+        keyed.path = clip_;
+        keyed.rect = ShowRect{0.5f, 0, 1, 1};
+        keyed.key = ColourKey{true, 0, 255, 0, 0.1, 0.1};
+        keyed.cutEnd = durationMs;
+        // Added first, drawn last: picture-in-picture scenes lie above the plain ones.
+        c.scenes.insert(c.scenes.begin(), SceneLayer{0, durationMs, true, {keyed}});
+        return c;
+    }
+
+    TempFolder folder_;
+    std::string background_;
+    std::string clip_;
+    std::string out_;
+};
+
+TEST_F(ExportFixture, KeyedClipOverScaledBackgroundWithBorders) {
+    ExportProgress progress;
+    ASSERT_TRUE(ExportComposition(GreenScreen(160), progress));
+    EXPECT_EQ(progress.Poll(), 100);
+
+    auto video = Y4mReader::Open(out_);
+    ASSERT_TRUE(video);
+    EXPECT_EQ(video->Info().width, 42);
+    EXPECT_EQ(video->Info().height, 18);
+    EXPECT_EQ(video->FrameCount(), 4);
+    EXPECT_DOUBLE_EQ(video->Info().frameRate, 25.0);
+    BgraImage frame;
+    ASSERT_TRUE(video->ReadFrame(3, frame));
+    // Borders are black.
+    for (const auto& [x, y] : {std::pair{0, 0}, {3, 10}, {36, 17}, {41, 5}, {20, 0}, {20, 1}}) {
+        EXPECT_TRUE(PixelNear(frame, x, y, 0, 0, 0, 3)) << x << ", " << y;
+    }
+    // Left half of the picture area: only the background.
+    EXPECT_TRUE(PixelNear(frame, 4, 2, 0, 0, 255, 3));
+    EXPECT_TRUE(PixelNear(frame, 19, 17, 0, 0, 255, 3));
+    // Right half: the clip stretched 2 x 2; its green is keyed out, so the background shows.
+    EXPECT_TRUE(PixelNear(frame, 20, 2, 0, 0, 255, 3));
+    EXPECT_TRUE(PixelNear(frame, 35, 17, 0, 0, 255, 3));
+    // The red square (clip pixels 2..5) covers area x 20..27 of 32 wide, y 4..11.
+    EXPECT_TRUE(PixelNear(frame, 4 + 20, 2 + 4, 255, 0, 0, 3));
+    EXPECT_TRUE(PixelNear(frame, 4 + 27, 2 + 11, 255, 0, 0, 3));
+    EXPECT_TRUE(PixelNear(frame, 4 + 19, 2 + 4, 0, 0, 255, 3));
+    EXPECT_TRUE(PixelNear(frame, 4 + 28, 2 + 4, 0, 0, 255, 3));
+}
+
+// Without a key the clip covers the background.
+TEST_F(ExportFixture, UnkeyedClipCoversTheBackground) {
+    Composition c = GreenScreen(40);
+    c.scenes[0].media[0].key.enabled = false;
+    ExportProgress progress;
+    ASSERT_TRUE(ExportComposition(c, progress));
+    auto video = Y4mReader::Open(out_);
+    ASSERT_TRUE(video);
+    BgraImage frame;
+    ASSERT_TRUE(video->ReadFrame(0, frame));
+    EXPECT_TRUE(PixelNear(frame, 4 + 16, 2, 0, 255, 0, 3));
+}
+
+// Scenes show only in their span; time line and cut move the clip in time.
+TEST_F(ExportFixture, ScenesAndMediaFollowTheirTimes) {
+    Composition c = GreenScreen(160);
+    c.scenes[0].start = 40;  // the clip's scene: 40 .. 160 ms
+    MediaLayer& clip = c.scenes[0].media[0];
+    clip.key.enabled = false;
+    clip.rect = ShowRect{};
+    clip.timeLineStart = 40;  // within the scene: 80 .. 120 ms
+    clip.timeLineEnd = 80;
+    ExportProgress progress;
+    ASSERT_TRUE(ExportComposition(c, progress));
+    auto video = Y4mReader::Open(out_);
+    ASSERT_TRUE(video);
+    const bool clipShows[] = {false, false, true, false};
+    for (int i = 0; i < 4; ++i) {
+        BgraImage frame;
+        ASSERT_TRUE(video->ReadFrame(i, frame));
+        EXPECT_TRUE(PixelNear(frame, 4, 2, 0, clipShows[i] ? 255 : 0, clipShows[i] ? 0 : 255, 3)) << i;
+    }
+}
+
+TEST_F(ExportFixture, FrameCountFollowsDurationAndRate) {
+    const struct { int64_t durationMs; double fps; int frames; } cases[] = {
+        {1000, 10, 10}, {0, 25, 1}, {1001, 30000.0 / 1001, 30}, {500, 0, 13}, {60, 1e9, 2}};
+    for (const auto& c : cases) {
+        Composition composition = GreenScreen(c.durationMs);
+        composition.framesPerSecond = c.fps;
+        ExportProgress progress;
+        ASSERT_TRUE(ExportComposition(composition, progress));
+        auto video = Y4mReader::Open(out_);
+        ASSERT_TRUE(video);
+        EXPECT_EQ(video->FrameCount(), c.frames) << c.durationMs << " ms at " << c.fps;
+    }
+}
+
+// Another thread polls while the export runs: the values only rise, stay below 100 until the
+// file is complete, and end at exactly 100.
+TEST_F(ExportFixture, ProgressSeenFromAnotherThread) {
+    Composition composition = GreenScreen(4000);
+    composition.frameWidth = 640;
+    composition.frameHeight = 360;
+    ExportProgress progress;
+    std::vector<double> seen;
+    std::atomic<bool> done{false};
+    std::thread poller([&] {
+        while (!done) {
+            seen.push_back(progress.Poll());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const bool written = ExportComposition(composition, progress);
+    done = true;
+    poller.join();
+    ASSERT_TRUE(written);
+    ASSERT_FALSE(seen.empty());
+    bool sawBetween = false;
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_GE(seen[i], 0);
+        EXPECT_LE(seen[i], 100);
+        if (i > 0) {
+            EXPECT_GE(seen[i], seen[i - 1]);
+        }
+        sawBetween = sawBetween || (seen[i] > 0 && seen[i] < 100);
+    }
+    EXPECT_TRUE(sawBetween);
+    EXPECT_EQ(progress.Poll(), 100);
+}
+
+TEST_F(ExportFixture, FailureReportsMinusOne) {
+    Composition composition = GreenScreen(40);
+    composition.outPath = Utf8(folder_ / L"missing\\out.y4m");
+    ExportProgress progress;
+    EXPECT_FALSE(ExportComposition(composition, progress));
+    EXPECT_EQ(progress.Poll(), -1);
+    composition.outPath.clear();
+    EXPECT_FALSE(ExportComposition(composition, progress));
+    EXPECT_EQ(progress.Poll(), -1);
+}
+
+TEST(ExportProgress, ScriptReplacesReportedValues) {
+    ExportProgress progress({0, 35.5, 100});
+    progress.Report(50);
+    EXPECT_EQ(progress.Poll(), 0);
+    EXPECT_EQ(progress.Poll(), 35.5);
+    EXPECT_EQ(progress.Poll(), 100);
+    EXPECT_EQ(progress.Poll(), 100);
+    progress.WaitForScript(std::chrono::milliseconds(0));  // already polled through: no wait
+}
+
+}  // namespace

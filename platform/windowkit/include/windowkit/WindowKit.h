@@ -1,0 +1,18 @@
+#pragma once
+// The whole window kit.
+#include "windowkit/ButtonUI.h"
+#include "windowkit/ContainerUI.h"
+#include "windowkit/ControlUI.h"
+#include "windowkit/DialogBuilder.h"
+#include "windowkit/GdiHandles.h"
+#include "windowkit/HorizontalLayoutUI.h"
+#include "windowkit/KitTypes.h"
+#include "windowkit/LabelUI.h"
+#include "windowkit/NotifyPump.h"
+#include "windowkit/PaintManagerUI.h"
+#include "windowkit/ProgressUI.h"
+#include "windowkit/RenderEngine.h"
+#include "windowkit/TabLayoutUI.h"
+#include "windowkit/VerticalLayoutUI.h"
+#include "windowkit/WindowImplBase.h"
+#include "windowkit/WindowWnd.h"

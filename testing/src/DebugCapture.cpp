@@ -1,0 +1,207 @@
+#include "testing/DebugCapture.h"
+
+#include <winternl.h>
+
+#include <chrono>
+#include <map>
+
+namespace testing_support {
+
+namespace {
+
+constexpr DWORD kThreadNameException = 0x406D1388;
+
+template <typename T>
+bool ReadRemote(HANDLE process, const void* address, T* out, size_t count = 1) {
+    SIZE_T read = 0;
+    return ReadProcessMemory(process, address, out, sizeof(T) * count, &read) && read == sizeof(T) * count;
+}
+
+std::wstring FromAnsi(const std::string& bytes) {
+    const int size = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring text(static_cast<size_t>(size > 0 ? size : 0), L'\0');
+    if (size > 0) MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), size);
+    return text;
+}
+
+std::string ReadRemoteAnsi(HANDLE process, const void* address, size_t maxLength) {
+    std::string text;
+    const char* at = static_cast<const char*>(address);
+    char c = 0;
+    while (text.size() < maxLength && ReadRemote(process, at + text.size(), &c) && c != '\0') text.push_back(c);
+    return text;
+}
+
+std::wstring ReadRemoteWide(HANDLE process, const void* address, size_t maxLength) {
+    std::wstring text;
+    const wchar_t* at = static_cast<const wchar_t*>(address);
+    wchar_t c = 0;
+    while (text.size() < maxLength && ReadRemote(process, at + text.size(), &c) && c != L'\0') text.push_back(c);
+    return text;
+}
+
+// The command line a process was started with, read from its process parameters.
+std::wstring RemoteCommandLine(HANDLE process) {
+    using QueryFn = NTSTATUS(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
+    const auto query = reinterpret_cast<QueryFn>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+    PROCESS_BASIC_INFORMATION basic{};
+    if (query == nullptr || query(process, ProcessBasicInformation, &basic, sizeof(basic), nullptr) != 0) return {};
+    PEB peb{};
+    RTL_USER_PROCESS_PARAMETERS parameters{};
+    if (!ReadRemote(process, basic.PebBaseAddress, &peb) || !ReadRemote(process, peb.ProcessParameters, &parameters)) {
+        return {};
+    }
+    std::wstring text(parameters.CommandLine.Length / sizeof(wchar_t), L'\0');
+    if (!text.empty() && !ReadRemote(process, parameters.CommandLine.Buffer, text.data(), text.size())) return {};
+    return text;
+}
+
+std::wstring ImagePath(HANDLE process) {
+    wchar_t path[MAX_PATH * 2];
+    DWORD size = static_cast<DWORD>(std::size(path));
+    return QueryFullProcessImageNameW(process, 0, path, &size) ? std::wstring(path, size) : std::wstring();
+}
+
+}  // namespace
+
+DebugCapture::DebugCapture(const std::wstring& commandLine, bool followChildren, const std::wstring& workDir)
+    : debugger_(&DebugCapture::Loop, this, commandLine, followChildren, workDir) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return launched_; });
+}
+
+DebugCapture::~DebugCapture() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    debugger_.join();
+}
+
+bool DebugCapture::Wait(DWORD timeoutMs) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return finished_; });
+}
+
+std::vector<DebugString> DebugCapture::Strings() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return strings_;
+}
+
+std::vector<ThreadNameNotice> DebugCapture::ThreadNames() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return threadNames_;
+}
+
+std::vector<DebuggeeProcess> DebugCapture::Processes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return processes_;
+}
+
+void DebugCapture::Loop(std::wstring commandLine, bool followChildren, std::wstring workDir) {
+    // Debug events come only to the thread that started the debuggee, so it is started here.
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    commandLine.push_back(L'\0');
+    const BOOL created = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
+                                        followChildren ? DEBUG_PROCESS : DEBUG_ONLY_THIS_PROCESS, nullptr,
+                                        workDir.empty() ? nullptr : workDir.c_str(), &startup, &info);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        launched_ = true;
+        finished_ = !created;
+        processId_ = created ? info.dwProcessId : 0;
+    }
+    changed_.notify_all();
+    if (!created) return;
+    CloseHandle(info.hThread);
+
+    std::map<DWORD, HANDLE> running;  // process handles the system gives the debugger
+    bool terminating = false;
+    auto deadline = std::chrono::steady_clock::time_point::max();
+    for (;;) {
+        DEBUG_EVENT event{};
+        if (!WaitForDebugEvent(&event, 100)) {
+            bool stop = false;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                stop = stop_;
+            }
+            if (stop && !terminating) {
+                terminating = true;
+                deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                for (const auto& entry : running) TerminateProcess(entry.second, 0xDEAD);
+            }
+            if (terminating && std::chrono::steady_clock::now() > deadline) break;
+            continue;
+        }
+        DWORD continueStatus = DBG_CONTINUE;
+        if (event.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT) {
+            running[event.dwProcessId] = event.u.CreateProcessInfo.hProcess;
+            if (event.u.CreateProcessInfo.hFile != nullptr) CloseHandle(event.u.CreateProcessInfo.hFile);
+            if (terminating) TerminateProcess(event.u.CreateProcessInfo.hProcess, 0xDEAD);
+        } else if (event.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT && event.u.LoadDll.hFile != nullptr) {
+            CloseHandle(event.u.LoadDll.hFile);
+        }
+        const auto found = running.find(event.dwProcessId);
+        Record(event, found != running.end() ? found->second : nullptr, continueStatus);
+        if (event.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT) running.erase(event.dwProcessId);
+        ContinueDebugEvent(event.dwProcessId, event.dwThreadId, continueStatus);
+        if (running.empty()) break;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        finished_ = true;
+    }
+    changed_.notify_all();
+    CloseHandle(info.hProcess);
+}
+
+void DebugCapture::Record(const DEBUG_EVENT& event, HANDLE process, DWORD& continueStatus) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    switch (event.dwDebugEventCode) {
+    case CREATE_PROCESS_DEBUG_EVENT: {
+        DebuggeeProcess started;
+        started.processId = event.dwProcessId;
+        started.imagePath = ImagePath(process);
+        started.commandLine = RemoteCommandLine(process);
+        processes_.push_back(started);
+        break;
+    }
+    case EXIT_PROCESS_DEBUG_EVENT:
+        for (DebuggeeProcess& known : processes_) {
+            if (known.processId == event.dwProcessId) {
+                known.ended = true;
+                known.exitCode = event.u.ExitProcess.dwExitCode;
+            }
+        }
+        break;
+    case OUTPUT_DEBUG_STRING_EVENT: {
+        const OUTPUT_DEBUG_STRING_INFO& info = event.u.DebugString;
+        const size_t length = info.nDebugStringLength;
+        std::wstring text = info.fUnicode ? ReadRemoteWide(process, info.lpDebugStringData, length)
+                                          : FromAnsi(ReadRemoteAnsi(process, info.lpDebugStringData, length));
+        strings_.push_back({event.dwProcessId, text});
+        break;
+    }
+    case EXCEPTION_DEBUG_EVENT: {
+        const EXCEPTION_RECORD& record = event.u.Exception.ExceptionRecord;
+        if (record.ExceptionCode == EXCEPTION_BREAKPOINT && event.u.Exception.dwFirstChance) {
+            continueStatus = DBG_CONTINUE;  // the loader's breakpoint on attach
+            break;
+        }
+        continueStatus = DBG_EXCEPTION_NOT_HANDLED;
+        if (record.ExceptionCode == kThreadNameException && record.NumberParameters >= 3) {
+            threadNames_.push_back({event.dwProcessId, static_cast<DWORD>(record.ExceptionInformation[2]),
+                                    ReadRemoteAnsi(process, reinterpret_cast<const void*>(record.ExceptionInformation[1]), 256)});
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+}  // namespace testing_support

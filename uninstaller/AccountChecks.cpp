@@ -1,0 +1,41 @@
+#include "AccountChecks.h"
+
+#include "StringUtils.h"
+
+#include <windows.h>
+#include <lm.h>
+#include <wtsapi32.h>
+
+bool GetConsoleUserName(std::wstring& userName) {
+    LPWSTR buffer = nullptr;
+    DWORD bytes = 0;
+    if (!WTSQuerySessionInformationW(WTS_CURRENT_SERVER_HANDLE, WTSGetActiveConsoleSessionId(), WTSUserName,
+                                     &buffer, &bytes)) {
+        return false;
+    }
+    userName = Utils::CopyWideString(buffer != nullptr ? buffer : L"");
+    WTSFreeMemory(buffer);
+    return true;
+}
+
+bool IsAdminAccount(const wchar_t* userName) {
+    if (userName == nullptr || *userName == L'\0') return false;
+    LPBYTE buffer = nullptr;
+    if (NetUserGetInfo(nullptr, userName, 1, &buffer) != NERR_Success) return false;
+    const bool admin = reinterpret_cast<const USER_INFO_1*>(buffer)->usri1_priv == USER_PRIV_ADMIN;
+    NetApiBufferFree(buffer);
+    return admin;
+}
+
+bool IsUserInAdminGroup() {
+    SID_IDENTIFIER_AUTHORITY ntAuthority = SECURITY_NT_AUTHORITY;
+    PSID administrators = nullptr;
+    if (!AllocateAndInitializeSid(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0,
+                                  0, 0, 0, &administrators)) {
+        return false;
+    }
+    BOOL member = FALSE;
+    const BOOL checked = CheckTokenMembership(nullptr, administrators, &member);
+    FreeSid(administrators);
+    return checked && member;
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+// The work folder under the user's temporary folder, ending in a backslash, created when
+// missing. Returns false once it is there; on failure returns true and leaves `folder` alone.
+bool GetTempWorkFolder(std::wstring& folder);
+// The payloads lie in the program's own folder under the names the settings give.
+std::wstring GetWorkerPayloadPath();
+std::wstring GetInstallerPayloadPath();
+
+// The program copy's parameters: the install folder quoted as one argument (a trailing
+// backslash doubled so the split gives the folder back unchanged), then the first start's own
+// command line.
+std::wstring BuildRelaunchParameters(const std::wstring& installDir, const std::wstring& commandLine);
+
+// Copies the installer payload, the worker payload and the program into the work folder and
+// starts the program copy there. When the worker payload cannot be copied it asks the user and
+// ends the process with -1 unless the answer is OK.
+void RelaunchFromTempFolder();

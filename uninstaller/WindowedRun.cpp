@@ -1,0 +1,3 @@
+#include "WindowedRun.h"
+
+int RunWindowed(HINSTANCE, const std::wstring&) { return 0; }

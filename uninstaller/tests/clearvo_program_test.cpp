@@ -1,0 +1,217 @@
+// Clearvo.exe's first start as a user meets it: run under a debugger of ours that follows the
+// copy it starts, with the temporary folder pointed into a fresh test folder.
+#include "testing/ChildRun.h"
+#include "testing/DebugCapture.h"
+#include "testing/ProcessWindows.h"
+#include "testing/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <shellapi.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace testing_support;
+
+namespace {
+
+constexpr DWORD kTimeoutMs = 60000;
+constexpr wchar_t kWorkFolderName[] = L"~TarnelTemp.92482B06FB471E17";
+
+// Sets an environment variable for this test process and the programs it starts.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const wchar_t* name, const std::wstring& value) : name_(name) {
+        wchar_t old[32768];
+        const DWORD length = GetEnvironmentVariableW(name, old, 32768);
+        had_ = length > 0 && length < 32768;
+        if (had_) old_.assign(old, length);
+        SetEnvironmentVariableW(name, value.c_str());
+    }
+    ~ScopedEnvironment() { SetEnvironmentVariableW(name_, had_ ? old_.c_str() : nullptr); }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const wchar_t* name_;
+    bool had_ = false;
+    std::wstring old_;
+};
+
+std::vector<std::wstring> SplitArguments(const std::wstring& commandLine) {
+    int count = 0;
+    wchar_t** elements = CommandLineToArgvW(commandLine.c_str(), &count);
+    std::vector<std::wstring> arguments;
+    for (int i = 0; elements != nullptr && i < count; ++i) arguments.push_back(elements[i]);
+    if (elements != nullptr) LocalFree(elements);
+    return arguments;
+}
+
+bool SameFile(const std::wstring& a, const std::wstring& b) { return lstrcmpiW(a.c_str(), b.c_str()) == 0; }
+
+class ClearvoFirstStartTest : public ::testing::Test {
+protected:
+    ClearvoFirstStartTest()
+        : temp_(root_ / L"temp"), tmp_(L"TMP", temp_), tempVariable_(L"TEMP", temp_),
+          workFolder_(temp_ + L"\\" + kWorkFolderName) {
+        CreateDirectoryW(temp_.c_str(), nullptr);
+    }
+
+    // Clearvo.exe and the given payloads in a program folder of `folderName`.
+    std::wstring InstallProgram(const std::wstring& folderName, bool worker, bool installer) {
+        program_ = root_ / folderName;
+        CreateDirectoryW(program_.c_str(), nullptr);
+        CopyFileW(DistPath(L"Clearvo.exe").c_str(), (program_ + L"\\Clearvo.exe").c_str(), FALSE);
+        if (worker) WriteFileBytes(program_ + L"\\clearvo.ep", "worker payload");
+        if (installer) WriteFileBytes(program_ + L"\\inst.ep", "installer payload");
+        return QuoteArgument(program_ + L"\\Clearvo.exe");
+    }
+
+    std::wstring WorkCopy(const wchar_t* name) const { return workFolder_ + L"\\" + name; }
+
+    TempFolder root_;
+    std::wstring temp_;
+    ScopedEnvironment tmp_;
+    ScopedEnvironment tempVariable_;
+    std::wstring workFolder_;
+    std::wstring program_;
+};
+
+struct FirstStartCase {
+    const char* name;
+    const wchar_t* folderName;
+    const wchar_t* arguments;
+    std::vector<std::wstring> copyArguments;  // after "-instdir=<program folder>"
+};
+
+void PrintTo(const FirstStartCase& c, std::ostream* out) { *out << c.name; }
+
+class ClearvoRelaunchTest : public ClearvoFirstStartTest, public ::testing::WithParamInterface<FirstStartCase> {};
+
+TEST_P(ClearvoRelaunchTest, CopiesThePayloadsAndItselfAndStartsTheCopy) {
+    const FirstStartCase& c = GetParam();
+    const std::wstring command = InstallProgram(c.folderName, true, true);
+    DebugCapture capture(command + c.arguments, true);
+    ASSERT_TRUE(capture.Started());
+    ASSERT_TRUE(capture.Wait(kTimeoutMs));
+
+    const std::vector<DebuggeeProcess> processes = capture.Processes();
+    ASSERT_EQ(processes.size(), 2u) << "the first start starts exactly its copy";
+    EXPECT_EQ(processes[0].exitCode, 0u);
+    EXPECT_TRUE(SameFile(processes[1].imagePath, WorkCopy(L"lumetra_un_asa.exe"))) << processes[1].imagePath;
+    EXPECT_EQ(processes[1].exitCode, 0u);
+    std::vector<std::wstring> arguments = SplitArguments(processes[1].commandLine);
+    ASSERT_GE(arguments.size(), 2u) << processes[1].commandLine;
+    arguments.erase(arguments.begin());
+    std::vector<std::wstring> expected{L"-instdir=" + program_};
+    expected.insert(expected.end(), c.copyArguments.begin(), c.copyArguments.end());
+    EXPECT_EQ(arguments, expected) << processes[1].commandLine;
+
+    EXPECT_EQ(ReadFileBytes(WorkCopy(L"lumetra_clearvo_worker.exe")), "worker payload");
+    EXPECT_EQ(ReadFileBytes(WorkCopy(L"lumetra_inst.exe")), "installer payload");
+    EXPECT_EQ(ReadFileBytes(WorkCopy(L"lumetra_un_asa.exe")), ReadFileBytes(DistPath(L"Clearvo.exe")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClearvoRelaunchTest,
+    ::testing::Values(FirstStartCase{"NoArgument", L"Lumetra", L"", {}},
+                      FirstStartCase{"FolderWithBlanks", L"Program Files Lumetra", L"", {}},
+                      FirstStartCase{"EmptyInstallFolderAndOwnArguments", L"Lumetra",
+                                     L" -instdir= -downloadurl=http://h/x", {L"-instdir=", L"-downloadurl=http://h/x"}},
+                      FirstStartCase{"InstdirInOtherCase", L"Lumetra", L" -InstDir=C:\\elsewhere",
+                                     {L"-InstDir=C:\\elsewhere"}}),
+    [](const ::testing::TestParamInfo<FirstStartCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ClearvoFirstStartTest, AReusedWorkFolderHasEveryCopyOverwritten) {
+    CreateDirectoryW(workFolder_.c_str(), nullptr);
+    for (const wchar_t* name : {L"lumetra_clearvo_worker.exe", L"lumetra_inst.exe", L"lumetra_un_asa.exe"}) {
+        ASSERT_TRUE(WriteFileBytes(WorkCopy(name), "stale copy from an earlier run"));
+    }
+    DebugCapture capture(InstallProgram(L"Lumetra", true, true), true);
+    ASSERT_TRUE(capture.Wait(kTimeoutMs));
+    EXPECT_EQ(capture.Processes().size(), 2u);
+    EXPECT_EQ(ReadFileBytes(WorkCopy(L"lumetra_clearvo_worker.exe")), "worker payload");
+    EXPECT_EQ(ReadFileBytes(WorkCopy(L"lumetra_inst.exe")), "installer payload");
+    EXPECT_EQ(ReadFileBytes(WorkCopy(L"lumetra_un_asa.exe")), ReadFileBytes(DistPath(L"Clearvo.exe")));
+}
+
+TEST_F(ClearvoFirstStartTest, SettingsFileNamesOtherPayloadsAndAMissingInstallerIsNoMatter) {
+    const std::wstring command = InstallProgram(L"Lumetra", false, false);
+    WriteFileBytes(program_ + L"\\clearvo.ini", "[UnInstall]\r\nUninstallName=w.bin\r\nInstallName=i.bin\r\n");
+    WriteFileBytes(program_ + L"\\w.bin", "other worker");
+    DebugCapture capture(command, true);
+    ASSERT_TRUE(capture.Wait(kTimeoutMs));
+    EXPECT_EQ(capture.Processes().size(), 2u) << "no message, the copy is started";
+    EXPECT_EQ(ReadFileBytes(WorkCopy(L"lumetra_clearvo_worker.exe")), "other worker");
+    EXPECT_FALSE(FileExists(WorkCopy(L"lumetra_inst.exe")));
+}
+
+TEST_F(ClearvoFirstStartTest, WithoutAWorkFolderTheCopiesLandInTheCurrentDirectory) {
+    // Only the work folder's own level is created, so a missing temporary folder leaves none.
+    const std::wstring missingTemp = root_ / L"missing\\temp";
+    ScopedEnvironment tmp(L"TMP", missingTemp);
+    ScopedEnvironment temp(L"TEMP", missingTemp);
+    const std::wstring current = root_ / L"current";
+    CreateDirectoryW(current.c_str(), nullptr);
+    DebugCapture capture(InstallProgram(L"Lumetra", true, true), true, current);
+    ASSERT_TRUE(capture.Wait(kTimeoutMs));
+
+    const std::vector<DebuggeeProcess> processes = capture.Processes();
+    ASSERT_EQ(processes.size(), 2u);
+    EXPECT_TRUE(SameFile(processes[1].imagePath, current + L"\\lumetra_un_asa.exe")) << processes[1].imagePath;
+    EXPECT_EQ(ReadFileBytes(current + L"\\lumetra_clearvo_worker.exe"), "worker payload");
+    EXPECT_EQ(ReadFileBytes(current + L"\\lumetra_inst.exe"), "installer payload");
+    EXPECT_FALSE(FileExists(root_ / L"missing"));
+}
+
+struct MessageBoxCase {
+    const char* name;
+    const char* settings;  // nullptr: no settings file, and no worker payload either
+    int button;
+    DWORD exitCode;
+    const wchar_t* copyArgument;  // nullptr: nothing is copied or started after the box
+};
+
+void PrintTo(const MessageBoxCase& c, std::ostream* out) { *out << c.name; }
+
+class ClearvoMissingWorkerTest : public ClearvoFirstStartTest, public ::testing::WithParamInterface<MessageBoxCase> {};
+
+TEST_P(ClearvoMissingWorkerTest, AsksAndFollowsTheAnswer) {
+    const MessageBoxCase& c = GetParam();
+    const std::wstring command = InstallProgram(L"Lumetra", c.settings != nullptr, true);
+    if (c.settings != nullptr) WriteFileBytes(program_ + L"\\clearvo.ini", c.settings);
+    DebugCapture capture(command + L" -downloadurl=u", true);
+    ASSERT_TRUE(capture.Started());
+    HWND box = WaitForWindowOf(capture.ProcessId(), L"#32770", kTimeoutMs);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(WindowText(box), L"温馨提示");
+    EXPECT_EQ(DialogMessageText(box), L"没有找到卸载程序");
+    EXPECT_EQ(ReadFileBytes(WorkCopy(L"lumetra_inst.exe")), "installer payload") << "copied before the worker";
+    ASSERT_TRUE(PressDialogButton(box, c.button));
+    ASSERT_TRUE(capture.Wait(kTimeoutMs));
+
+    const std::vector<DebuggeeProcess> processes = capture.Processes();
+    ASSERT_FALSE(processes.empty());
+    EXPECT_EQ(processes[0].exitCode, c.exitCode);
+    if (c.copyArgument == nullptr) {
+        EXPECT_EQ(processes.size(), 1u);
+        EXPECT_FALSE(FileExists(WorkCopy(L"lumetra_un_asa.exe")));
+        return;
+    }
+    ASSERT_EQ(processes.size(), 2u);
+    const std::vector<std::wstring> arguments = SplitArguments(processes[1].commandLine);
+    EXPECT_EQ(std::vector<std::wstring>(arguments.begin() + 1, arguments.end()),
+              std::vector<std::wstring>{c.copyArgument})
+        << "the own command line is not passed on";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClearvoMissingWorkerTest,
+    ::testing::Values(MessageBoxCase{"CancelEndsWithMinusOne", nullptr, IDCANCEL, static_cast<DWORD>(-1), nullptr},
+                      MessageBoxCase{"OkStartsTheCopyForTest", nullptr, IDOK, 0, L"-instdir=Test"},
+                      MessageBoxCase{"EmptyUninstallNameNamesTheFolder", "[UnInstall]\r\nUninstallName=\r\n", IDCANCEL,
+                                     static_cast<DWORD>(-1), nullptr}),
+    [](const ::testing::TestParamInfo<MessageBoxCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,33 @@
+// Runs Clearvo's thread wrapper, log lines and worker runner in a process of its own, so a test
+// can watch them from outside as a debugger does:
+//   thread [NAME]   one named thread (empty name without NAME), resumed and joined
+//   log             the log lines with the line numbers 95 and 587
+//   runner PATH     a worker runner started for PATH and destroyed
+#include "DebugLog.h"
+#include "Thread.h"
+#include "UninstallWorker.h"
+
+#include <windows.h>
+
+#include <string>
+
+int wmain(int argc, wchar_t** argv) {
+    const std::wstring mode = argc > 1 ? argv[1] : L"";
+    if (mode == L"thread") {
+        Utils::Thread thread([](void*) -> unsigned int { return 7; }, nullptr, argc > 2 ? argv[2] : L"");
+        if (thread.Handle() == nullptr) return 1;
+        ResumeThread(thread.Handle());
+        return 0;
+    }
+    if (mode == L"log") {
+        CLEARVO_LOG(L"Utils::RegOperator::RegDelnodeRecurse", 95, L"Key not found\r\n");
+        CLEARVO_LOG(L"CMainWnd::RemoveSensorIni", 587, L"Err:%d", 5);
+        return 0;
+    }
+    if (mode == L"runner" && argc > 2) {
+        UninstallWorker runner([](int32_t, double, const wchar_t*) {}, argv[2], L"C:\\");
+        runner.Start();
+        return 0;
+    }
+    return 2;
+}

@@ -1,0 +1,78 @@
+#include "StringUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+using namespace Utils;
+
+namespace {
+
+struct TrimCase {
+    const wchar_t* text;
+    const wchar_t* left;
+    const wchar_t* right;
+    const wchar_t* both;
+};
+
+const TrimCase kTrimCases[] = {
+    {L"", L"", L"", L""},
+    {L" \t\n\v\f\r", L"", L"", L""},
+    {L"  Success\r", L"Success\r", L"  Success", L"Success"},
+    {L"a b", L"a b", L"a b", L"a b"},
+    {L"\x3000" L"UTF8\x3000", L"\x3000" L"UTF8\x3000", L"\x3000" L"UTF8\x3000", L"\x3000" L"UTF8\x3000"},
+    {L"\x00A0x\x00A0", L"\x00A0x\x00A0", L"\x00A0x\x00A0", L"\x00A0x\x00A0"},
+    {L" \x3000 ", L"\x3000 ", L" \x3000", L"\x3000"},
+};
+
+class TrimTest : public ::testing::TestWithParam<TrimCase> {};
+
+TEST_P(TrimTest, RemovesOnlyTheSixAsciiSpacesAtTheEnds) {
+    const TrimCase& c = GetParam();
+    const std::wstring original = c.text;
+    std::wstring text = original;
+    EXPECT_EQ(TrimLeft(text), c.left);
+    EXPECT_EQ(TrimRight(text), c.right);
+    EXPECT_EQ(Trim(text), c.both);
+    EXPECT_EQ(text, original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrimTest, ::testing::ValuesIn(kTrimCases));
+
+struct ConversionCase {
+    const char* name;
+    std::string bytes;
+    unsigned int codePage;
+    std::wstring expected;
+};
+
+void PrintTo(const ConversionCase& c, std::ostream* out) { *out << c.name; }
+
+class MultiByteTest : public ::testing::TestWithParam<ConversionCase> {};
+
+TEST_P(MultiByteTest, Converts) {
+    const ConversionCase& c = GetParam();
+    EXPECT_EQ(MultiByteToWideString(c.bytes, c.codePage), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MultiByteTest,
+    ::testing::Values(ConversionCase{"Empty", "", 65001, L""},
+                      ConversionCase{"Utf8", "\xE5\x8D\xB8\xE8\xBD\xBD", 65001, L"\x5378\x8F7D"},
+                      ConversionCase{"CutCharacterIsReplaced", "\xE4\xB8", 65001, L"\xFFFD"},
+                      ConversionCase{"StopsAtNul", std::string("ab\0cd", 5), 65001, L"ab"},
+                      ConversionCase{"AsciiInAnsi", "Error=x\r", 0, L"Error=x\r"}),
+    [](const ::testing::TestParamInfo<ConversionCase>& info) { return std::string(info.param.name); });
+
+TEST(WideToAnsiStringTest, ConvertsAsciiAndEmpty) {
+    EXPECT_EQ(WideToAnsiString(L"UnInstaller"), "UnInstaller");
+    EXPECT_EQ(WideToAnsiString(L""), "");
+}
+
+TEST(CopyWideStringTest, CopiesEveryCharacter) {
+    const std::wstring text(L"a\0b\x3000", 4);
+    EXPECT_EQ(CopyWideString(text), text);
+}
+
+}  // namespace
