@@ -1,5 +1,7 @@
 #include "WndShadow.h"
 
+#include "windowkit/RenderEngine.h"
+
 #include <new>
 
 namespace {
@@ -101,4 +103,13 @@ bool CWndShadow::SetShadowPosition(int x, int y) {
 
 bool CWndShadow::SetShadowColor(COLORREF color) {
     return Accept(true, [&] { color_ = color; });
+}
+
+bool CWndShadow::SetShadowImage(const std::wstring& name, RECT outer, RECT inner) {
+    std::unique_ptr<DuiLib::TImageInfo> image = DuiLib::CRenderEngine::LoadSkinImage(name);
+    return Accept(image != nullptr, [&] {
+        image_ = std::move(image);
+        outer_ = outer;
+        inner_ = inner;
+    });
 }

@@ -1,11 +1,18 @@
 #pragma once
 // The drop shadow of one top-level window: a click-through layered popup of the class
 // "DuiShadowWnd", owned by the window it shadows, that follows its owner by taking the owner's
-// window procedure. Its picture is computed from the owner's window region.
+// window procedure. Its picture is computed from the owner's window region, or drawn from a
+// skin image with nine-grid scaling.
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
+
+namespace DuiLib {
+struct TImageInfo;
+}
 
 class CWndShadow {
 public:
@@ -34,8 +41,11 @@ public:
     bool SetShadowDarkness(unsigned int darkness);     // 0 to 255
     bool SetShadowPosition(int x, int y);              // both -20 to 20
     bool SetShadowColor(COLORREF color);               // any; the top byte is ignored
+    // Image mode: the skin image `name`, reaching `outer` beyond the owner on each side, with
+    // nine-grid corners of outer + inner. False when the image does not load.
+    bool SetShadowImage(const std::wstring& name, RECT outer, RECT inner);
 
-    // Renders the shadow for the owner's present window rectangle and shows it.
+    // Renders the shadow for the owner's present window rectangle into the popup.
     void RedrawShadow(HWND owner);
 
     static LRESULT CALLBACK OwnerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -49,6 +59,7 @@ public:
     int XOffset() const { return xOffset_; }
     int YOffset() const { return yOffset_; }
     COLORREF Color() const { return color_; }
+    bool HasImage() const { return image_ != nullptr; }
 
 private:
     struct ShadowOwnerPair {
@@ -67,8 +78,11 @@ private:
     void ShowPopup(bool show);
     // Top-left corner of the popup for an owner window rectangle.
     POINT PopupPosition(const RECT& ownerRect) const;
+    // Size of the popup for an owner window rectangle.
+    SIZE PopupSize(const RECT& ownerRect) const;
     // Fills the zeroed bottom-up pixels of a (W + 2 size) x (H + 2 size) bitmap.
     void ComputeSoftShadow(uint32_t* pixels, HWND owner, const RECT& ownerRect) const;
+    void DrawShadowImage(HDC dc, SIZE size) const;
     // Stores through `store` when the shadow accepts it, then redraws a shown popup.
     template <typename Store>
     bool Accept(bool inRange, Store store);
@@ -88,6 +102,9 @@ private:
     uint32_t lastOwnerSize_ = 0;  // as WM_SIZE carries it: width low, height high
     bool redrawPending_ = false;
     COLORREF color_ = 0;
+    std::unique_ptr<DuiLib::TImageInfo> image_;
+    RECT outer_{};  // image mode: reach beyond the owner on each side
+    RECT inner_{};  // image mode: added to outer_ for the nine-grid corners
 
     friend struct WndShadowTestAccess;
 };

@@ -1,12 +1,12 @@
 # The window shadow: a layered popup that follows its owner, with a picture computed from the
-# owner's window region.
+# owner's window region or drawn from a skin image through the kit.
 add_library(clearvo_shadow STATIC
   ${CMAKE_CURRENT_LIST_DIR}/SoftShadow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WndShadow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WndShadowHook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WndShadowRedraw.cpp)
 target_include_directories(clearvo_shadow PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_compile_definitions(clearvo_shadow PUBLIC UNICODE _UNICODE)
+target_link_libraries(clearvo_shadow PUBLIC windowkit)
 lumetra_warnings(clearvo_shadow)
 
 if(LUMETRA_BUILD_TESTS)

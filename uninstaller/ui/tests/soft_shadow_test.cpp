@@ -6,8 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -62,6 +63,10 @@ struct PremultiplyCase {
     int alpha;
     uint32_t pixel;
 };
+
+void PrintTo(const PremultiplyCase& c, std::ostream* out) {
+    *out << "colour 0x" << std::hex << c.color << ", alpha " << std::dec << c.alpha;
+}
 
 class SoftShadowPremultiply : public ::testing::TestWithParam<PremultiplyCase> {};
 
@@ -145,6 +150,8 @@ struct PictureCase {
     Params params;
     int cornerDiameter;
 };
+
+void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.name; }
 
 class SoftShadowPicture : public ::testing::TestWithParam<PictureCase> {};
 

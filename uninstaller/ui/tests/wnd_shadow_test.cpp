@@ -85,6 +85,8 @@ struct AttachCase {
     bool popupShown;
 };
 
+void PrintTo(const AttachCase& c, std::ostream* out) { *out << c.name; }
+
 class WndShadowAttach : public WndShadowTest, public ::testing::WithParamInterface<AttachCase> {};
 
 TEST_P(WndShadowAttach, StatusAndPopupFollowTheOwnersState) {
@@ -161,6 +163,8 @@ struct SetterCase {
     bool accepted;
     int size, sharpness, darkness, x, y;  // afterwards
 };
+
+void PrintTo(const SetterCase& c, std::ostream* out) { *out << c.name; }
 
 class WndShadowSetters : public ::testing::TestWithParam<SetterCase> {};
 
