@@ -1,0 +1,172 @@
+#include "BelvisaApi.h"
+
+#include "JsonWholeNumber.h"
+#include "ProcessCommunication.h"
+#include "StartTraceFile.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+namespace {
+
+// Made by the first start call and kept until the host process ends.
+QApplication* g_application = nullptr;
+
+QJsonObject EventObject(const char* event, const QJsonValue& data) {
+    return QJsonObject{{QStringLiteral("event"), QLatin1String(event)}, {QStringLiteral("data"), data}};
+}
+
+int SendEvent(const QJsonObject& object) {
+    ProcessCommunication::instance()->sendEvent(object);
+    return 1;
+}
+
+// The answer object when the engine's answer is usable for `expectedEvent`: a non-empty
+// object whose "event" matches without regard to case and whose "data" is not null.
+bool ReadAnswer(const QByteArray& answer, const QString& expectedEvent, QJsonObject* object) {
+    *object = ProcessCommunication::instance()->parseJson(answer);
+    if (object->isEmpty()) {
+        return false;
+    }
+    const QJsonValue event = object->value(QStringLiteral("event"));
+    return event.isString() && event.toString().toLower() == expectedEvent &&
+           !object->value(QStringLiteral("data")).isNull();
+}
+
+float Coordinate(const QJsonObject& object, const char* name) {
+    const QJsonValue value = object.value(QLatin1String(name));
+    return value.isDouble() ? static_cast<float>(value.toDouble()) : 0.0f;
+}
+
+}  // namespace
+
+extern "C" {
+
+int BELVISA_CALL apiFaceBeautyStartEXE(int parent, int x, int y, int width, int height) {
+    StartTraceFile trace;
+    trace.write("[apiFaceBeautyStartEXE] start\n");
+    if (g_application == nullptr) {
+        static int argumentCount = 0;
+        g_application = new QApplication(argumentCount, nullptr);
+        trace.write("[apiFaceBeautyStartEXE] init app");
+    }
+    trace.write("[apiFaceBeautyStartEXE] start exe");
+    ProcessCommunication::instance()->startProcess(parent, x, y, width, height);
+    const int result = ProcessCommunication::instance()->connectToEngine();
+    trace.write("[apiFaceBeautyStartEXE] start end ");
+    return result;
+}
+
+int BELVISA_CALL apiFaceBeautyCloseEXE() {
+    return ProcessCommunication::instance()->closeProcess();
+}
+
+int BELVISA_CALL apiFaceBeautySetImagePath(const char* path) {
+    const QString imagePath = QString::fromUtf8(path);
+    qDebug() << "[apiFaceBeautySetImagePath] set image path:" << imagePath;
+    ProcessCommunication::instance()->sendRequest(EventObject("url", imagePath));
+    qDebug() << "[apiFaceBeautySetImagePath] set image path end";
+    return 1;
+}
+
+int BELVISA_CALL apiFaceBeautyExportImage(const char* path, const char* name) {
+    const QString exportPath = QString::fromUtf8(path);
+    const QString exportName = QString::fromUtf8(name);
+    qDebug() << "[apiFaceBeautyExportImage] export image:" << exportPath;
+    const QJsonObject data{{QStringLiteral("path"), exportPath}, {QStringLiteral("name"), exportName}};
+    const QByteArray answer = ProcessCommunication::instance()->sendRequest(EventObject("export", data));
+    QJsonObject object;
+    if (answer.isEmpty() || !ReadAnswer(answer, QStringLiteral("export"), &object)) {
+        return 0;
+    }
+    return JsonWholeNumber(object.value(QStringLiteral("data")));
+}
+
+int BELVISA_CALL apiFaceBeautyGetFaceNumber() {
+    qDebug() << "[apiFaceBeautyGetFaceNumber]";
+    const QByteArray answer = ProcessCommunication::instance()->sendRequest(EventObject("faceNum", 0));
+    if (answer.isEmpty()) {
+        qDebug() << "[apiFaceBeautyGetFaceNumber] face num get false";
+        return 0;
+    }
+    QJsonObject object;
+    if (!ReadAnswer(answer, QStringLiteral("facenum"), &object)) {
+        return 0;
+    }
+    const int count = JsonWholeNumber(object.value(QStringLiteral("data")));
+    qDebug() << "[apiFaceBeautyGetFaceNumber] face num:" << count;
+    return count;
+}
+
+FacePosition BELVISA_CALL apiFaceBeautyGetFacePosition(int index) {
+    qDebug() << "[apiFaceBeautyGetFacePosition]";
+    const QByteArray answer = ProcessCommunication::instance()->sendRequest(EventObject("facePos", index));
+    if (answer.isEmpty()) {
+        qDebug() << "[apiFaceBeautyGetFacePosition] SDK get facePos false";
+        return {0.0f, 0.0f, 0.0f, 0.0f};
+    }
+    QJsonObject object;
+    if (!ReadAnswer(answer, QStringLiteral("facepos"), &object)) {
+        return {0.0f, 0.0f, 0.0f, 0.0f};
+    }
+    const FacePosition position{Coordinate(object, "left"), Coordinate(object, "top"), Coordinate(object, "right"),
+                                Coordinate(object, "bottom")};
+    qDebug() << "[apiFaceBeautyGetFacePosition] SDK facepos top" << position.top << "left" << position.left << "right"
+             << position.right << "bottom" << position.bottom;
+    return position;
+}
+
+int BELVISA_CALL apiFaceBeautyRefreshWindow() {
+    qDebug() << "[apiFaceBeautyRefreshWindow] refresh";
+    return SendEvent(EventObject("refresh", 0));
+}
+
+int BELVISA_CALL apiFaceBeautySetBeautyBlurIntensity(int intensity) {
+    qDebug() << "[apiFaceBeautySetBeautyBlurIntensity]" << intensity;
+    return SendEvent(EventObject("Blur", intensity));
+}
+
+int BELVISA_CALL apiFaceBeautySetBeautyBrightIntensity(int intensity) {
+    qDebug() << "[apiFaceBeautySetBeautyBrightIntensity]" << intensity;
+    return SendEvent(EventObject("Bright", intensity));
+}
+
+int BELVISA_CALL apiFaceBeautySetFaceParameter(int index, int faceWidth, int chinWidth, int chinHeight, int eyeWidth,
+                                               int eyeHeight, int eyeSlant, int eyeDistance, int noseWidth,
+                                               int noseHeight, int mouthWidth, int lipUpper, int lipLower, int smile) {
+    qDebug() << "Belvisa" << smile;
+    const QJsonObject data{
+        {QStringLiteral("faceWidth"), faceWidth},   {QStringLiteral("chinWidth"), chinWidth},
+        {QStringLiteral("chinHeight"), chinHeight}, {QStringLiteral("eyeWidth"), eyeWidth},
+        {QStringLiteral("eyeHeight"), eyeHeight},   {QStringLiteral("eyeSlant"), eyeSlant},
+        {QStringLiteral("eyeDistance"), eyeDistance}, {QStringLiteral("noseWidth"), noseWidth},
+        {QStringLiteral("noseHeight"), noseHeight}, {QStringLiteral("mouthWidth"), mouthWidth},
+        {QStringLiteral("lipUpper"), lipUpper},     {QStringLiteral("lipLower"), lipLower},
+        {QStringLiteral("smile"), smile}};
+    QJsonObject object = EventObject("faceParameter", data);
+    object.insert(QStringLiteral("index"), index);
+    return SendEvent(object);
+}
+
+int BELVISA_CALL apiFaceBeautySetParent(int parent) {
+    return SendEvent(EventObject("setParent", parent));
+}
+
+int BELVISA_CALL apiFaceBeautySetWindowSite(int x, int y) {
+    qDebug() << x << y;
+    return SendEvent(EventObject("SetSite", QJsonObject{{QStringLiteral("x"), x}, {QStringLiteral("y"), y}}));
+}
+
+int BELVISA_CALL apiFaceBeautySetWindowSize(int x, int y, int width, int height) {
+    qDebug() << width << height;
+    const QJsonObject data{{QStringLiteral("width"), width},
+                           {QStringLiteral("height"), height},
+                           {QStringLiteral("x"), x},
+                           {QStringLiteral("y"), y}};
+    return SendEvent(EventObject("SetSize", data));
+}
+
+}  // extern "C"

@@ -1,0 +1,133 @@
+#include "ProcessCommunication.h"
+
+#include "EngineEndpoint.h"
+#include "ErrorLine.h"
+
+#include <QAbstractSocket>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+
+namespace {
+
+// Pause between two tries of one connection attempt: a refused connection fails at once,
+// and the freshly started engine may need a moment before it listens.
+constexpr unsigned long kRetryPauseMs = 20;
+// Longest single wait inside an attempt.
+constexpr qint64 kWaitSliceMs = 100;
+// How long the end of the host process waits for the worker thread.
+constexpr unsigned long kStopWaitMs = 5000;
+
+}  // namespace
+
+ProcessCommunication* ProcessCommunication::instance() {
+    // Created once even when several host threads make their first call together, and never
+    // destroyed: its worker thread runs until the host process ends.
+    static ProcessCommunication* const object = new ProcessCommunication;
+    return object;
+}
+
+ProcessCommunication::ProcessCommunication() {
+    connect(this, &ProcessCommunication::sendDataSig, this, &ProcessCommunication::onSendDataSig,
+            Qt::QueuedConnection);
+    connect(this, &ProcessCommunication::connectToServer, this, &ProcessCommunication::onConnectToServer,
+            Qt::QueuedConnection);
+    m_thread = new QThread;
+    moveToThread(m_thread);
+    connect(m_thread, &QThread::started, this, &ProcessCommunication::onThreadStarted, Qt::AutoConnection);
+    m_thread->start(QThread::InheritPriority);
+    // Once the worker has begun its first connection, the network parts of Qt that it uses
+    // exist; an exit handler registered after them runs before they are destroyed.
+    m_workerReady.acquire(1);
+    std::atexit(&ProcessCommunication::stopWorkerAtExit);
+}
+
+void ProcessCommunication::stopWorkerAtExit() {
+    // The worker thread must not be inside Qt while the host process ends and Qt's globals go.
+    QThread* const thread = instance()->m_thread;
+    thread->requestInterruption();
+    thread->quit();
+    thread->wait(kStopWaitMs);
+}
+
+ProcessCommunication::~ProcessCommunication() = default;
+
+void ProcessCommunication::onThreadStarted() {
+    qDebug() << "[Tcp client] onThreadStarted!";
+    auto* socket = new QTcpSocket(this);
+    connect(socket, &QIODevice::readyRead, this, &ProcessCommunication::onReadyRead, Qt::QueuedConnection);
+    // Direct, so that the bytes still buffered are handled before the waiting requests of the
+    // ended connection are completed, and before any later attempt reuses the socket.
+    connect(socket, &QAbstractSocket::disconnected, this, [this] { onConnectionEnded(); }, Qt::DirectConnection);
+    m_socket = socket;
+    onConnectToServer();
+}
+
+void ProcessCommunication::onConnectToServer() {
+    qDebug() << "[Tcp client] onConnectToServer!";
+    QTcpSocket* const socket = m_socket;
+    if (socket->state() == QAbstractSocket::ConnectedState) {
+        if (m_attemptsOwed <= 0) {
+            return;
+        }
+        // A start call waits for this attempt although the socket still holds a connection,
+        // normally to the engine that the start call has just terminated: drop it and connect
+        // anew, so the start call neither waits forever nor goes on with a dying connection.
+        socket->abort();
+        onConnectionEnded();
+    } else if (socket->state() != QAbstractSocket::UnconnectedState) {
+        socket->abort();  // a connection under way from a former attempt cannot be waited for here
+    }
+    // Tries again until connected or the attempt's time has passed, in short waits so that
+    // the end of the host process is noticed.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (;;) {
+        if (socket->state() == QAbstractSocket::UnconnectedState) {
+            socket->connectToHost(engine_endpoint::kHost, engine_endpoint::kPort, QIODevice::ReadWrite,
+                                  QAbstractSocket::AnyIPProtocol);
+            if (!m_workerStarted) {
+                m_workerStarted = true;
+                m_workerReady.release(1);
+            }
+        }
+        const qint64 left = engine_endpoint::kConnectTimeoutMs - elapsed.elapsed();
+        if (socket->waitForConnected(static_cast<int>(std::clamp<qint64>(left, 0, kWaitSliceMs))) || left <= 0 ||
+            QThread::currentThread()->isInterruptionRequested()) {
+            break;
+        }
+        if (socket->state() == QAbstractSocket::UnconnectedState) {
+            QThread::msleep(kRetryPauseMs);  // refused: the engine does not listen yet
+        }
+    }
+    if (socket->state() != QAbstractSocket::ConnectedState) {
+        socket->abort();
+    } else {
+        // Every message is one small write answered at once; Nagle's delay would stall it.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    }
+    --m_attemptsOwed;
+    m_connectSemaphore.release(1);
+    qDebug() << "[Tcp client] connect to server!";
+}
+
+int ProcessCommunication::connectToEngine() {
+    try {
+        qDebug() << "[TCP client] read to connect.";
+        ++m_attemptsOwed;
+        if (m_socket.load() != nullptr) {
+            emit connectToServer();
+        }
+        m_connectSemaphore.acquire(1);
+        qDebug() << "[TCP client] connected.";
+        m_connected = true;
+    } catch (const std::exception& error) {
+        PrintErrorLine(error);
+    }
+    return 1;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "PendingReply.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QSemaphore>
+#include <QSet>
+#include <QString>
+
+#include <atomic>
+
+class QProcess;
+class QTcpSocket;
+class QThread;
+
+// The library's single link to the face-beauty engine: the engine process, the TCP socket,
+// the worker thread that alone touches the socket, and the requests that wait for answers.
+// Host threads call the public operations; the worker thread runs the slots.
+class ProcessCommunication : public QObject {
+    Q_OBJECT
+
+public:
+    // The single object, created (with its worker thread) by the first call.
+    static ProcessCommunication* instance();
+
+    ~ProcessCommunication() override;
+
+    // Waits until a connection attempt has finished, then counts the library as connected.
+    int connectToEngine();
+
+    // Sends `object` as a request and blocks until its answer (the answer's JSON text) or the
+    // empty answer has come.
+    QByteArray sendRequest(QJsonObject object);
+    // Sends `object` as a one-way event while the library counts itself connected.
+    void sendEvent(QJsonObject object);
+    // Cuts received bytes into messages and completes waiting requests (worker thread).
+    void receiveData(QByteArray bytes);
+    // The JSON object of `bytes`; empty when they are not a JSON object.
+    QJsonObject parseJson(QByteArray bytes);
+
+    // Terminates a running engine and starts a new one with the given arguments.
+    void startProcess(int parent, int x, int y, int width, int height);
+    // Terminates the first running process with the engine's executable name.
+    void killEngineProcess();
+    // Ends the connected state and the engine process of the latest start.
+    int closeProcess();
+
+signals:
+    void sendDataSig(QByteArray data);
+    void connectToServer();
+
+private slots:
+    void onReadyRead();
+    void onSendDataSig(QByteArray data);
+    void onThreadStarted();
+    void onConnectToServer();
+
+private:
+    ProcessCommunication();
+    static void stopWorkerAtExit();
+
+    // Completes the request waiting under `uuid`, if any, with `answer`.
+    void completeRequest(const QString& uuid, const QByteArray& answer);
+    // The connection has ended: requests written to it will get no answer.
+    void onConnectionEnded();
+    // Handles one whole message cut out of the byte stream.
+    void handleMessage(const QByteArray& message);
+
+    std::atomic<bool> m_connected{false};
+    QProcess* m_process = nullptr;
+    std::atomic<QTcpSocket*> m_socket{nullptr};
+    QThread* m_thread = nullptr;
+    QMap<QString, PendingReply*> m_pendingReplies;
+    QMutex m_mutex;
+    QSemaphore m_connectSemaphore{0};
+
+    // Start calls waiting for an attempt minus attempts that released the semaphore; above
+    // zero a start call has no count to take and needs its own attempt to finish.
+    std::atomic<int> m_attemptsOwed{0};
+    // Worker thread only: received bytes that do not yet make a whole message, and the
+    // requests written to the current connection that still wait for their answer.
+    QByteArray m_receiveBuffer;
+    QSet<QString> m_writtenRequests;
+    // Released once by the worker thread when its first connection attempt has begun.
+    QSemaphore m_workerReady{0};
+    bool m_workerStarted = false;  // worker thread only
+};

@@ -1,0 +1,65 @@
+#include "ProcessTerminator.h"
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace process_terminator {
+namespace {
+
+// The process ids under /proc in ascending order, the order in which they were handed out.
+std::vector<pid_t> ProcessIds() {
+    std::vector<pid_t> ids;
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr) {
+        return ids;
+    }
+    while (const dirent* entry = readdir(proc)) {
+        char* end = nullptr;
+        const long id = std::strtol(entry->d_name, &end, 10);
+        if (id > 0 && end != entry->d_name && *end == '\0') {
+            ids.push_back(static_cast<pid_t>(id));
+        }
+    }
+    closedir(proc);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// The file name of the process's executable; empty when it cannot be read (another user's
+// process, or one that has already ended and waits to be reaped).
+std::string ExecutableName(pid_t id) {
+    const std::string link = "/proc/" + std::to_string(id) + "/exe";
+    std::string target(4096, '\0');
+    const ssize_t length = readlink(link.c_str(), target.data(), target.size());
+    if (length <= 0) {
+        return {};
+    }
+    target.resize(static_cast<size_t>(length));
+    const auto slash = target.rfind('/');
+    return slash == std::string::npos ? target : target.substr(slash + 1);
+}
+
+}  // namespace
+
+Result TerminateFirstProcessNamed(const std::string& executableName) {
+    for (const pid_t id : ProcessIds()) {
+        if (ExecutableName(id) != executableName) {
+            continue;
+        }
+        if (kill(id, SIGKILL) != 0) {
+            return {Outcome::KillFailed, static_cast<unsigned long>(errno)};
+        }
+        return {Outcome::Terminated, 0};
+    }
+    return {};
+}
+
+}  // namespace process_terminator

@@ -1,0 +1,155 @@
+// Throughput of the library against the engine stand-in: requests per second through
+// apiFaceBeautyGetFaceNumber and events per second through apiFaceBeautyRefreshWindow, beside
+// a plain blocking-socket ping-pong with the same framing on a second connection to the same
+// engine in the same run.
+#include "BelvisaApi.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int kRequests = 20000;
+constexpr int kEvents = 200000;
+
+using Clock = std::chrono::steady_clock;
+
+double PerSecond(int count, Clock::duration elapsed) {
+    return count / std::chrono::duration<double>(elapsed).count();
+}
+
+// Debug lines of every call would measure the terminal, not the library.
+void Silence(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// Owner of a socket descriptor.
+class Socket {
+public:
+    Socket() : m_fd(socket(AF_INET, SOCK_STREAM, 0)) {}
+    ~Socket() {
+        if (m_fd >= 0) {
+            close(m_fd);
+        }
+    }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+bool WriteAll(int fd, const QByteArray& bytes) {
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n <= 0) {
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// Reads one count-prefixed message; `pending` keeps bytes that belong to the next one.
+bool ReadMessage(int fd, QByteArray& pending) {
+    char chunk[4096];
+    for (;;) {
+        const int brace = pending.indexOf('{');
+        if (brace > 0) {
+            const int count = pending.left(brace).toInt();
+            if (pending.size() - brace >= count) {
+                pending.remove(0, brace + count);
+                return true;
+            }
+        }
+        const ssize_t n = read(fd, chunk, sizeof(chunk));
+        if (n <= 0) {
+            return false;
+        }
+        pending.append(chunk, static_cast<int>(n));
+    }
+}
+
+// The same request/answer exchange over a blocking socket, without threads or queues.
+double PlainPingPong() {
+    Socket socket;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(56565);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        return 0;
+    }
+    const int on = 1;
+    setsockopt(socket.fd(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+    const QByteArray text =
+        R"({"data":0,"event":"faceNum","request_type":1,"uuid":"{6a1f0d2c-3b4e-4c5d-8e6f-7a8b9c0d1e2f}"})";
+    const QByteArray message = QByteArray::number(text.size()) + text;
+    QByteArray pending;
+    const auto started = Clock::now();
+    for (int i = 0; i < kRequests; ++i) {
+        if (!WriteAll(socket.fd(), message) || !ReadMessage(socket.fd(), pending)) {
+            return 0;
+        }
+    }
+    return PerSecond(kRequests, Clock::now() - started);
+}
+
+}  // namespace
+
+int main() {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qunsetenv("BELVISAHOST_SCRIPT");
+    qunsetenv("BELVISAHOST_JOURNAL");
+    qInstallMessageHandler(Silence);
+    QTemporaryDir folder;
+    const QString previous = QDir::currentPath();
+    if (!folder.isValid() || !QFile::link(QStringLiteral(BELVISAHOST_DIR), folder.filePath(QStringLiteral("player"))) ||
+        !QDir::setCurrent(folder.path())) {
+        std::fprintf(stderr, "belvisa_bench: cannot prepare the engine folder\n");
+        return 1;
+    }
+    apiFaceBeautyStartEXE(0, 0, 0, 640, 480);
+    if (apiFaceBeautyGetFaceNumber() != 1) {
+        std::fprintf(stderr, "belvisa_bench: the engine does not answer\n");
+        apiFaceBeautyCloseEXE();
+        return 1;
+    }
+
+    auto started = Clock::now();
+    for (int i = 0; i < kRequests; ++i) {
+        apiFaceBeautyGetFaceNumber();
+    }
+    const double requests = PerSecond(kRequests, Clock::now() - started);
+
+    started = Clock::now();
+    for (int i = 0; i < kEvents; ++i) {
+        apiFaceBeautyRefreshWindow();
+    }
+    apiFaceBeautyGetFaceNumber();  // answered only after every event before it has been written
+    const double events = PerSecond(kEvents, Clock::now() - started);
+
+    const double plain = PlainPingPong();
+    apiFaceBeautyCloseEXE();
+    QDir::setCurrent(previous);
+
+    std::printf("library requests (apiFaceBeautyGetFaceNumber): %.0f per second, %.1f us each\n", requests,
+                1e6 / requests);
+    std::printf("library events (apiFaceBeautyRefreshWindow):   %.0f per second\n", events);
+    std::printf("plain blocking-socket ping-pong:              %.0f per second, %.1f us each\n", plain,
+                plain > 0 ? 1e6 / plain : 0.0);
+    std::printf("library requests / plain ping-pong:           %.2f\n", plain > 0 ? requests / plain : 0.0);
+    return 0;
+}

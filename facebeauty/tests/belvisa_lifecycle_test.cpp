@@ -1,0 +1,196 @@
+// Start and close calls: when events go out, what requests get while unconnected, the engine's
+// command line, repeated starts, the start call's trace file and the connection count.
+#include "BelvisaApi.h"
+#include "DebugCapture.h"
+#include "EngineSession.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QByteArray EventOf(const QByteArray& frame) {
+    const QByteArray text = FrameText(frame);
+    const int at = text.indexOf("\"event\":\"");
+    return at < 0 ? QByteArray() : text.mid(at + 9, text.indexOf('"', at + 9) - at - 9);
+}
+
+QByteArrayList EventsOf(const QByteArrayList& frames) {
+    QByteArrayList events;
+    for (const QByteArray& frame : frames) {
+        events.append(EventOf(frame));
+    }
+    return events;
+}
+
+// First in this file: it needs a process in which the library has not yet been used.
+TEST(BelvisaLifecycle, SimultaneousFirstCallsMakeOneWorkerThread) {
+    EngineSession session({}, EngineSession::Engine::Absent);
+    DebugCapture debug;
+    std::atomic<bool> go{false};
+    std::vector<std::thread> callers;
+    for (int i = 0; i < 8; ++i) {
+        callers.emplace_back([&go] {
+            while (!go) {
+                std::this_thread::yield();
+            }
+            apiFaceBeautyRefreshWindow();
+        });
+    }
+    go = true;
+    for (std::thread& caller : callers) {
+        caller.join();
+    }
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(debug.lines().count(QStringLiteral("[Tcp client] onThreadStarted!")), 1);
+}
+
+TEST(BelvisaLifecycle, CloseBeforeAnyStartReturnsOne) {
+    EXPECT_EQ(apiFaceBeautyCloseEXE(), 1);
+}
+
+TEST(BelvisaLifecycle, EventsBeforeTheFirstStartAreDropped) {
+    EngineSession session;
+    EXPECT_EQ(apiFaceBeautySetWindowSize(10, 20, 640, 480), 1);
+    EXPECT_EQ(apiFaceBeautyRefreshWindow(), 1);
+    ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
+    EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1);
+    EXPECT_EQ(EventsOf(session.receivedFrames()), QByteArrayList{"faceNum"});
+}
+
+TEST(BelvisaLifecycle, RequestsAfterCloseGetTheEmptyAnswerAtOnce) {
+    EngineSession session;
+    ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
+    ASSERT_EQ(apiFaceBeautyCloseEXE(), 1);
+    DebugCapture debug;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 0);
+    EXPECT_EQ(apiFaceBeautyGetFacePosition(1).left, 0.0f);
+    EXPECT_EQ(apiFaceBeautyExportImage("a", "b"), 0);
+    EXPECT_EQ(apiFaceBeautySetImagePath("a.png"), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    EXPECT_TRUE(debug.contains(QStringLiteral("[apiFaceBeautyGetFaceNumber] face num get false")));
+    EXPECT_TRUE(debug.contains(QStringLiteral("[apiFaceBeautyGetFacePosition] SDK get facePos false")));
+}
+
+TEST(BelvisaLifecycle, EventsAfterCloseAreDroppedWhileTheConnectionLasts) {
+    // The engine here is not the library's child, so closing does not end the connection.
+    EngineSession session({}, EngineSession::Engine::Absent);
+    EnginePeer peer(session);
+    ASSERT_TRUE(peer.start());
+    ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
+    EXPECT_EQ(apiFaceBeautySetWindowSize(1, 2, 3, 4), 1);
+    ASSERT_EQ(apiFaceBeautyCloseEXE(), 1);
+    EXPECT_EQ(apiFaceBeautySetWindowSize(5, 6, 7, 8), 1);
+    EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1) << "requests are sent whatever the connected state says";
+    const QByteArrayList frames = session.receivedFrames();
+    ASSERT_EQ(EventsOf(frames), (QByteArrayList{"SetSize", "faceNum"}));
+    EXPECT_TRUE(frames[0].contains(R"("x":1)"));
+}
+
+TEST(BelvisaLifecycle, AttemptKeepsTryingUntilTheEngineListens) {
+    // The engine comes up slowly: a connection attempt that gave up at the first refusal
+    // would leave the library unconnected although the start call returned.
+    EngineSession session;
+    qputenv("BELVISAHOST_LISTEN_DELAY_MS", "1500");
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
+    qunsetenv("BELVISAHOST_LISTEN_DELAY_MS");
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 1500ms);
+    EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1);
+}
+
+TEST(BelvisaLifecycle, EngineGetsTheStartArgumentsInDecimalWithSigns) {
+    EngineSession session;
+    ASSERT_EQ(apiFaceBeautyStartEXE(-4242, -10, -20, 640, 480), 1);
+    EXPECT_EQ(session.startArguments(), QByteArray("arguments -4242 -10 -20 640 480"));
+}
+
+TEST(BelvisaLifecycle, SecondStartWithoutCloseReplacesTheEngine) {
+    EngineSession session;
+    ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
+    EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(apiFaceBeautyStartEXE(0, 1, 1, 320, 240), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    EXPECT_EQ(apiFaceBeautyGetFacePosition(3).bottom, 15.0f) << "the new engine answers";
+    EXPECT_EQ(EventsOf(session.receivedFrames()), (QByteArrayList{"faceNum", "facePos"}));
+}
+
+TEST(BelvisaLifecycle, StartWhileStillConnectedDoesNotWaitForever) {
+    // An engine that the start call does not terminate: the second start call's attempt finds
+    // the socket connected, with no count left over by the first start call.
+    EngineSession session({}, EngineSession::Engine::Absent);
+    EnginePeer peer(session);
+    ASSERT_TRUE(peer.start());
+    ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
+    EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1);
+    EXPECT_EQ(apiFaceBeautySetWindowSite(1, 2), 1);
+    EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1);
+    EXPECT_EQ(EventsOf(session.receivedFrames()), (QByteArrayList{"faceNum", "faceNum", "SetSite", "faceNum"}));
+}
+
+TEST(BelvisaLifecycle, TraceFileOfTwoStartCalls) {
+    if (QCoreApplication::instance() != nullptr) {
+        GTEST_SKIP() << "needs a process in which no start call has been made";
+    }
+    EngineSession session;
+    DebugCapture debug;
+    ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
+    ASSERT_EQ(apiFaceBeautyCloseEXE(), 1);
+    ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
+    EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1) << "the second start connects too";
+
+    const QByteArray first = "[apiFaceBeautyStartEXE] start\n[apiFaceBeautyStartEXE] init app"
+                             "[apiFaceBeautyStartEXE] start exe[apiFaceBeautyStartEXE] start end ";
+    const QByteArray second = "[apiFaceBeautyStartEXE] start\n"
+                              "[apiFaceBeautyStartEXE] start exe[apiFaceBeautyStartEXE] start end ";
+    ASSERT_EQ(first.size(), 129);
+    ASSERT_EQ(second.size(), 97);
+    QFile trace(session.path(QStringLiteral("d:/log.txt")));
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    EXPECT_EQ(trace.readAll(), second + first.mid(97));
+}
+
+TEST(BelvisaLifecycle, FailedFirstAttemptStillCountsConnectedAndLeavesACount) {
+    // No engine at all for the first start: the worker thread's first attempt fails after
+    // its full time. The worker must have made its socket before the start call, or the start
+    // call would ask for no attempt of its own.
+    EngineSession session({}, EngineSession::Engine::Absent);
+    DebugCapture debug;
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(apiFaceBeautyRefreshWindow(), 1);
+    while (!debug.contains(QStringLiteral("[Tcp client] onThreadStarted!"))) {
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 29s);
+
+    // The start call's own attempt is under way now and connects once an engine listens; its
+    // count is left over, since the start call has already returned.
+    EnginePeer peer(session);
+    ASSERT_TRUE(peer.start());
+    EXPECT_EQ(apiFaceBeautySetWindowSize(1, 2, 3, 4), 1);
+    EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1);
+
+    started = std::chrono::steady_clock::now();
+    ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << "the left-over count ends the wait";
+    EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1);
+    EXPECT_EQ(EventsOf(session.receivedFrames()), (QByteArrayList{"SetSize", "faceNum", "faceNum"}));
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// How the engine answers one kind of request. Read from the JSON file that the environment
+// variable BELVISAHOST_SCRIPT names, an object keyed by the request's "event":
+//   "reply":    the answer's members besides "uuid" and "request_type" (default: per event)
+//   "before":   messages written ahead of the answer in the same write; objects are framed
+//               ("%UUID%" as a "uuid" value becomes the request's uuid), texts go as they stand
+//   "splitAt":  byte offsets at which the answer is cut into separate writes, with pauses
+//   "delayMs":  wait this long before answering
+//   "noAnswer": never answer
+//   "close":    close the connection after the answer (or instead of it, with "noAnswer")
+//   "exit":     end the engine at once instead of answering
+//   "batch":    hold answers until this many such requests wait, then write them all in one
+//               write, the latest first
+struct AnswerRule {
+    std::optional<QJsonObject> reply;
+    QJsonArray before;
+    std::vector<int> splitAt;
+    int delayMs = 0;
+    bool noAnswer = false;
+    bool close = false;
+    bool exit = false;
+    int batch = 0;
+};
+
+class AnswerScript {
+public:
+    // The script of BELVISAHOST_SCRIPT; empty (default answers) when unset or unreadable.
+    static AnswerScript fromEnvironment();
+
+    AnswerRule ruleFor(const QString& event) const;
+
+private:
+    QJsonObject m_rules;
+};

@@ -1,0 +1,23 @@
+// Belvisahost: the face-beauty engine's stand-in. It takes the start arguments (parent window,
+// x, y, width, height), listens on the local engine port, journals what it receives and
+// answers requests, by default or as a script says. BELVISAHOST_LISTEN_DELAY_MS makes it
+// slow to come up.
+#include "EngineServer.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QThread>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    QCoreApplication application(argc, argv);
+    EngineServer server;
+    server.journal().append("arguments " + QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')).toUtf8());
+    QThread::msleep(static_cast<unsigned long>(qEnvironmentVariableIntValue("BELVISAHOST_LISTEN_DELAY_MS")));
+    if (!server.listen()) {
+        std::fprintf(stderr, "Belvisahost: port 56565 is in use\n");
+        return 1;
+    }
+    return application.exec();
+}

@@ -1,0 +1,136 @@
+#include "EngineConnection.h"
+
+#include "EngineJournal.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kPieceDelayMs = 30;
+
+QByteArray Framed(const QJsonObject& object) {
+    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return QByteArray::number(text.size()) + text;
+}
+
+// The answer members that the engine gives when the script names none.
+QJsonObject DefaultReply(const QString& event, const QJsonValue& data) {
+    if (event == QLatin1String("facePos")) {
+        // Coordinates follow the index, so that every answer can be told apart.
+        const double base = data.toDouble() * 4;
+        return {{"event", event}, {"data", 0}, {"left", base}, {"top", base + 1}, {"right", base + 2},
+                {"bottom", base + 3}};
+    }
+    if (event == QLatin1String("faceNum") || event == QLatin1String("export")) {
+        return {{"event", event}, {"data", 1}};
+    }
+    return {{"event", event}, {"data", 0}};
+}
+
+}  // namespace
+
+EngineConnection::EngineConnection(QTcpSocket* socket, const AnswerScript& script, EngineJournal& journal)
+    : QObject(socket), m_socket(socket), m_script(script), m_journal(journal) {
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    connect(m_socket, &QIODevice::readyRead, this, &EngineConnection::onReadyRead);
+    connect(m_socket, &QAbstractSocket::disconnected, m_socket, &QObject::deleteLater);
+}
+
+void EngineConnection::onReadyRead() {
+    m_buffer += m_socket->readAll();
+    for (;;) {
+        const int brace = m_buffer.indexOf('{');
+        if (brace < 0) {
+            return;
+        }
+        bool isNumber = false;
+        const int count = m_buffer.left(brace).toInt(&isNumber);
+        if (!isNumber || count <= 0) {
+            m_journal.append("unreadable " + m_buffer);
+            m_buffer.clear();
+            return;
+        }
+        if (m_buffer.size() - brace < count) {
+            return;
+        }
+        const QByteArray frame = m_buffer.left(brace + count);
+        m_buffer.remove(0, brace + count);
+        handleMessage(frame, frame.mid(brace));
+    }
+}
+
+void EngineConnection::handleMessage(const QByteArray& frame, const QByteArray& text) {
+    m_journal.append(frame);
+    const QJsonObject message = QJsonDocument::fromJson(text).object();
+    if (message.value(QStringLiteral("request_type")).toInt() != 1) {
+        return;  // events need no answer
+    }
+    const AnswerRule rule = m_script.ruleFor(message.value(QStringLiteral("event")).toString());
+    if (rule.exit) {
+        std::_Exit(0);
+    }
+    if (rule.delayMs > 0) {
+        QTimer::singleShot(rule.delayMs, this, [this, message, rule] { answer(message, rule); });
+    } else {
+        answer(message, rule);
+    }
+}
+
+void EngineConnection::answer(const QJsonObject& request, const AnswerRule& rule) {
+    const QString uuid = request.value(QStringLiteral("uuid")).toString();
+    const QString event = request.value(QStringLiteral("event")).toString();
+    QByteArray bytes;
+    for (const QJsonValue& item : rule.before) {
+        if (item.isString()) {
+            bytes += item.toString().toUtf8();
+            continue;
+        }
+        QJsonObject extra = item.toObject();
+        if (extra.value(QStringLiteral("uuid")).toString() == QLatin1String("%UUID%")) {
+            extra.insert(QStringLiteral("uuid"), uuid);
+        }
+        bytes += Framed(extra);
+    }
+    if (!rule.noAnswer) {
+        QJsonObject reply = rule.reply ? *rule.reply : DefaultReply(event, request.value(QStringLiteral("data")));
+        reply.insert(QStringLiteral("uuid"), uuid);
+        reply.insert(QStringLiteral("request_type"), 2);
+        bytes += Framed(reply);
+    }
+    if (rule.batch > 1) {
+        QList<QByteArray>& held = m_heldAnswers[event];
+        held.prepend(bytes);
+        if (held.size() < rule.batch) {
+            return;
+        }
+        bytes = held.join();
+        held.clear();
+    }
+    writePieces(bytes, rule.splitAt);
+    if (rule.close) {
+        m_socket->disconnectFromHost();
+    }
+}
+
+void EngineConnection::writePieces(const QByteArray& bytes, const std::vector<int>& splitAt) {
+    int from = 0;
+    for (const int at : splitAt) {
+        if (at <= from || at >= bytes.size()) {
+            continue;
+        }
+        m_socket->write(bytes.mid(from, at - from));
+        m_socket->flush();
+        m_socket->waitForBytesWritten(1000);
+        QThread::msleep(kPieceDelayMs);
+        from = at;
+    }
+    m_socket->write(bytes.mid(from));
+    m_socket->flush();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Plain popup owners for the shadow's tests.
+#include <windows.h>
+
+namespace shadow_test {
+
+// A popup of a plain test class at the given screen rectangle; hidden unless `style` says
+// WS_VISIBLE. Its window region: rounded for a `cornerDiameter` > 0, a plain rectangle for 0,
+// none for a negative one.
+HWND CreateOwner(const RECT& rect, DWORD style, int cornerDiameter);
+
+// Dispatches the thread's queued messages.
+void PumpMessages();
+
+// Owns a test window and destroys it.
+class OwnerWindow {
+public:
+    OwnerWindow(const RECT& rect, DWORD style, int cornerDiameter)
+        : window_(CreateOwner(rect, style, cornerDiameter)) {}
+    ~OwnerWindow() {
+        if (IsWindow(window_)) DestroyWindow(window_);
+    }
+    OwnerWindow(const OwnerWindow&) = delete;
+    OwnerWindow& operator=(const OwnerWindow&) = delete;
+    HWND Get() const { return window_; }
+
+private:
+    HWND window_;
+};
+
+}  // namespace shadow_test
