@@ -41,3 +41,12 @@ if(LUMETRA_BUILD_TESTS)
   target_include_directories(clearvo_windowed_run_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests)
   add_dependencies(clearvo_windowed_run_test Clearvo clearvo_test_worker)
 endif()
+
+if(LUMETRA_BUILD_TESTS)
+  # Clicks and closes windows for the uninstall demo.
+  add_executable(clearvo_window_click ${CMAKE_CURRENT_LIST_DIR}/demo/WindowClick.cpp)
+  target_link_libraries(clearvo_window_click PRIVATE lumetra::testing)
+  set_target_properties(clearvo_window_click PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  lumetra_wide_entry(clearvo_window_click)
+  lumetra_warnings(clearvo_window_click)
+endif()
