@@ -13,7 +13,7 @@ demo="$out/clearvo-uninstall"
 rm -rf "$demo"
 mkdir -p "$demo/Lumetra" "$demo/data/sa" "$demo/temp" "$demo/running"
 windows_path() { local p="Z:$1"; echo "${p//\//\\}"; }
-shot() { xwd -root -silent | convert xwd:- -crop 700x500+290+262 +repage "$out/$1"; }
+shot() { "$WINE64" "$click" unshade mainWnd >/dev/null 2>&1; xwd -root -silent | convert xwd:- -crop 700x500+290+262 +repage "$out/$1"; }
 fail() { echo "Clearvo uninstall demo: $*" >&2; exit 1; }
 
 install="$demo/Lumetra"

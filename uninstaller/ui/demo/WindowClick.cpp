@@ -4,6 +4,9 @@
 //   WindowClick wait CLASS        waits for the window to show
 //   WindowClick close CLASS       asks the window to close
 //   WindowClick gone CLASS        waits until no such window is left
+//   WindowClick unshade CLASS     hides every window shadow, so a screenshot of a desktop
+//                                 without a compositor shows the windows (the layered shadows
+//                                 show black there)
 // Exit code 0 when the window came (or went), 1 after 60 seconds.
 #include "testing/ProcessWindows.h"
 
@@ -27,6 +30,15 @@ HWND WaitForWindow(const wchar_t* className) {
     return nullptr;
 }
 
+BOOL CALLBACK HideShadow(HWND window, LPARAM) {
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    if (std::wstring(className) != L"DuiShadowWnd") return TRUE;
+    ShowWindow(window, SW_HIDE);
+    if (HWND owner = GetWindow(window, GW_OWNER)) RedrawWindow(owner, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    return TRUE;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -42,6 +54,10 @@ int wmain(int argc, wchar_t** argv) {
     HWND window = WaitForWindow(className);
     if (window == nullptr) return 1;
     if (mode == L"close") PostMessageW(window, WM_CLOSE, 0, 0);
+    if (mode == L"unshade") {
+        EnumWindows(&HideShadow, 0);
+        Sleep(500);  // the uncovered windows repaint
+    }
     if (mode == L"click" && argc > 4) {
         RECT frame{};
         GetWindowRect(window, &frame);
