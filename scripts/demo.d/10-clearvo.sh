@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Clearvo's first start: it copies the two payloads and itself into the work folder under a
-# temporary folder of the demo's own, starts the copy there and ends; the copy (whose window
-# comes later) ends at once. The work folder's listing goes to demo-out/clearvo.txt.
+# temporary folder of the demo's own, starts the copy there and ends; the copy shows the main
+# window, which the demo closes. The work folder's listing goes to demo-out/clearvo.txt.
 set -euo pipefail
 source "$ROOT/scripts/common.sh"
 demo="$out/clearvo"
@@ -17,7 +17,9 @@ for _ in $(seq 50); do
   [ -f "$work/lumetra_un_asa.exe" ] && break
   sleep 0.2
 done
-sleep 1  # the copy ends by itself
+click="$dist/../tests/clearvo_window_click.exe"
+"$WINE64" "$click" close mainWnd >/dev/null 2>&1
+"$WINE64" "$click" gone mainWnd >/dev/null 2>&1
 {
   echo "Clearvo first start: work folder ~TarnelTemp.92482B06FB471E17 holds"
   (cd "$work" && ls -1)

@@ -48,6 +48,25 @@ std::vector<std::wstring> SplitArguments(const std::wstring& commandLine) {
     return arguments;
 }
 
+// Waits for every debuggee to end, closing the main window that a started copy shows, as its
+// user would; gives how many main windows were closed, or -1 when the processes did not end.
+int WaitEndingCopies(DebugCapture& capture) {
+    int closed = 0;
+    const DWORD start = GetTickCount();
+    while (!capture.Wait(100)) {
+        if (GetTickCount() - start > kTimeoutMs) return -1;
+        const std::vector<DebuggeeProcess> processes = capture.Processes();
+        for (size_t i = 1; i < processes.size(); ++i) {
+            if (processes[i].ended) continue;
+            for (HWND window : TopLevelWindowsOf(processes[i].processId, L"mainWnd")) {
+                PostMessageW(window, WM_CLOSE, 0, 0);
+                ++closed;
+            }
+        }
+    }
+    return closed;
+}
+
 bool SameFile(const std::wstring& a, const std::wstring& b) { return lstrcmpiW(a.c_str(), b.c_str()) == 0; }
 
 class ClearvoFirstStartTest : public ::testing::Test {
@@ -94,7 +113,7 @@ TEST_P(ClearvoRelaunchTest, CopiesThePayloadsAndItselfAndStartsTheCopy) {
     const std::wstring command = InstallProgram(c.folderName, true, true);
     DebugCapture capture(command + c.arguments, true);
     ASSERT_TRUE(capture.Started());
-    ASSERT_TRUE(capture.Wait(kTimeoutMs));
+    ASSERT_GE(WaitEndingCopies(capture), 1) << "the copy shows the main window";
 
     const std::vector<DebuggeeProcess> processes = capture.Processes();
     ASSERT_EQ(processes.size(), 2u) << "the first start starts exactly its copy";
@@ -129,7 +148,7 @@ TEST_F(ClearvoFirstStartTest, AReusedWorkFolderHasEveryCopyOverwritten) {
         ASSERT_TRUE(WriteFileBytes(WorkCopy(name), "stale copy from an earlier run"));
     }
     DebugCapture capture(InstallProgram(L"Lumetra", true, true), true);
-    ASSERT_TRUE(capture.Wait(kTimeoutMs));
+    ASSERT_GE(WaitEndingCopies(capture), 0);
     EXPECT_EQ(capture.Processes().size(), 2u);
     EXPECT_EQ(ReadFileBytes(WorkCopy(L"lumetra_clearvo_worker.exe")), "worker payload");
     EXPECT_EQ(ReadFileBytes(WorkCopy(L"lumetra_inst.exe")), "installer payload");
@@ -141,7 +160,7 @@ TEST_F(ClearvoFirstStartTest, SettingsFileNamesOtherPayloadsAndAMissingInstaller
     WriteFileBytes(program_ + L"\\clearvo.ini", "[UnInstall]\r\nUninstallName=w.bin\r\nInstallName=i.bin\r\n");
     WriteFileBytes(program_ + L"\\w.bin", "other worker");
     DebugCapture capture(command, true);
-    ASSERT_TRUE(capture.Wait(kTimeoutMs));
+    ASSERT_GE(WaitEndingCopies(capture), 0);
     EXPECT_EQ(capture.Processes().size(), 2u) << "no message, the copy is started";
     EXPECT_EQ(ReadFileBytes(WorkCopy(L"lumetra_clearvo_worker.exe")), "other worker");
     EXPECT_FALSE(FileExists(WorkCopy(L"lumetra_inst.exe")));
@@ -155,7 +174,7 @@ TEST_F(ClearvoFirstStartTest, WithoutAWorkFolderTheCopiesLandInTheCurrentDirecto
     const std::wstring current = root_ / L"current";
     CreateDirectoryW(current.c_str(), nullptr);
     DebugCapture capture(InstallProgram(L"Lumetra", true, true), true, current);
-    ASSERT_TRUE(capture.Wait(kTimeoutMs));
+    ASSERT_GE(WaitEndingCopies(capture), 0);
 
     const std::vector<DebuggeeProcess> processes = capture.Processes();
     ASSERT_EQ(processes.size(), 2u);
@@ -189,7 +208,7 @@ TEST_P(ClearvoMissingWorkerTest, AsksAndFollowsTheAnswer) {
     EXPECT_EQ(DialogMessageText(box), L"没有找到卸载程序");
     EXPECT_EQ(ReadFileBytes(WorkCopy(L"lumetra_inst.exe")), "installer payload") << "copied before the worker";
     ASSERT_TRUE(PressDialogButton(box, c.button));
-    ASSERT_TRUE(capture.Wait(kTimeoutMs));
+    ASSERT_GE(WaitEndingCopies(capture), 0);
 
     const std::vector<DebuggeeProcess> processes = capture.Processes();
     ASSERT_FALSE(processes.empty());

@@ -2,6 +2,7 @@
 #include "testing/ChildRun.h"
 #include "testing/DebugCapture.h"
 #include "testing/PeerPath.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,38 @@ TEST(DebugLogTest, TheStampIsTheLocalTimeOfTheLine) {
              after.wMinute, after.wSecond, after.wMilliseconds);
     EXPECT_LE(std::wstring(first), lines[0].time);
     EXPECT_GE(std::wstring(last), lines[0].time);
+}
+
+TEST(CleanupLogTest, AMissingRegistryKeyLogsKeyNotFound) {
+    DebugCapture capture(QuoteArgument(PeerPath(L"clearvo_log_peer.exe")) +
+                         L" regdel Software\\LumetraTests\\ClearvoNeverMade");
+    ASSERT_TRUE(capture.Started());
+    ASSERT_TRUE(capture.Wait(kTimeoutMs));
+    EXPECT_EQ(capture.Processes()[0].exitCode, 0u) << "a missing key counts as removed";
+    const std::vector<LogLine> lines = LogLines(capture.Strings());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].function, L"Utils::RegOperator::RegDelnodeRecurse");
+    EXPECT_EQ(lines[0].message, L"Key not found\r\n");
+}
+
+TEST(CleanupLogTest, SensorRemovalLogsTheErrorOfTheFolderThatStayed) {
+    TempFolder root;
+    ASSERT_TRUE(CreateDirectoryW((root / L"sa").c_str(), nullptr));
+    ASSERT_TRUE(WriteFileBytes(root / L"other.txt", "x"));
+    ASSERT_TRUE(WriteFileBytes(root / L"sa\\sensors.ini", "[a]"));
+    const std::vector<LogLine> lines = RunPeer(L"sensor " + QuoteArgument(root / L"sa\\sensors.ini"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].function, L"CMainWnd::RemoveSensorIni");
+    EXPECT_EQ(lines[0].message, L"Err:" + std::to_wstring(ERROR_DIR_NOT_EMPTY));
+    EXPECT_FALSE(FileExists(root / L"sa"));
+    EXPECT_TRUE(FileExists(root / L"other.txt"));
+}
+
+TEST(CleanupLogTest, SensorRemovalLogsEvenWithNothingToRemove) {
+    const std::vector<LogLine> lines = RunPeer(L"sensor \"\"");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].function, L"CMainWnd::RemoveSensorIni");
+    EXPECT_EQ(lines[0].message.rfind(L"Err:", 0), 0u);
 }
 
 }  // namespace

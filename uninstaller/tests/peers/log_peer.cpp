@@ -3,7 +3,11 @@
 //   thread [NAME]   one named thread (empty name without NAME), resumed and joined
 //   log             the log lines with the line numbers 95 and 587
 //   runner PATH     a worker runner started for PATH and destroyed
+//   regdel KEY      the registry walk on KEY under HKEY_CURRENT_USER; exit 0 when it answers true
+//   sensor PATH     the analytics settings removal for PATH
 #include "DebugLog.h"
+#include "RegOperator.h"
+#include "SensorIni.h"
 #include "Thread.h"
 #include "UninstallWorker.h"
 
@@ -27,6 +31,15 @@ int wmain(int argc, wchar_t** argv) {
     if (mode == L"runner" && argc > 2) {
         UninstallWorker runner([](int32_t, double, const wchar_t*) {}, argv[2], L"C:\\");
         runner.Start();
+        return 0;
+    }
+    if (mode == L"regdel" && argc > 2) {
+        wchar_t keyPath[Utils::RegOperator::kKeyPathCapacity] = {};
+        lstrcpynW(keyPath, argv[2], Utils::RegOperator::kKeyPathCapacity);
+        return Utils::RegOperator::RegDelnodeRecurse(HKEY_CURRENT_USER, keyPath) ? 0 : 1;
+    }
+    if (mode == L"sensor" && argc > 2) {
+        RemoveSensorIni(argv[2]);
         return 0;
     }
     return 2;

@@ -1,3 +1,0 @@
-#include "WindowedRun.h"
-
-int RunWindowed(HINSTANCE, const std::wstring&) { return 0; }

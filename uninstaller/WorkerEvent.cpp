@@ -1,0 +1,20 @@
+#include "WorkerEvent.h"
+
+void PostWorkerEvent(HWND window, int32_t code, double value, const wchar_t* text) {
+    if (!IsWindow(window)) return;
+    auto event = std::make_unique<WorkerEvent>(WorkerEvent{code, value, text != nullptr ? text : L""});
+    // A record the queue did not take would be nobody's.
+    if (PostMessageW(window, WM_WORKER_EVENT, 0, reinterpret_cast<LPARAM>(event.get()))) event.release();
+}
+
+std::unique_ptr<WorkerEvent> TakeWorkerEvent(LPARAM lParam) {
+    return std::unique_ptr<WorkerEvent>(reinterpret_cast<WorkerEvent*>(lParam));
+}
+
+int ProgressPercent(double fraction) {
+    // Held within the bar's range first: a wild value (or NaN) from the worker must not
+    // overflow the conversion.
+    if (!(fraction > 0.0)) return 0;
+    if (fraction >= 1.0) return 100;
+    return static_cast<int>(fraction * 100.0);
+}

@@ -1,0 +1,132 @@
+// The finish clean-up's file part: the analytics settings file with its empty folders and the
+// two fixed files in the install folder.
+#include "FinishCleanup.h"
+#include "SensorIni.h"
+#include "testing/TempFolder.h"
+
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+using namespace testing_support;
+
+namespace {
+
+bool FolderExists(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool MakeFolders(const std::wstring& base, const std::wstring& relative) {
+    std::wstring path = base;
+    size_t start = 0;
+    while (start <= relative.size()) {
+        const size_t end = relative.find(L'\\', start);
+        path += L"\\" + relative.substr(start, end - start);
+        if (!FolderExists(path) && !CreateDirectoryW(path.c_str(), nullptr)) return false;
+        if (end == std::wstring::npos) break;
+        start = end + 1;
+    }
+    return true;
+}
+
+struct SensorPathCase {
+    const char* name;
+    const char* setIni;       // nullptr: no "set.ini"
+    bool trailingSeparator;   // the install folder given with a trailing "\"
+    const wchar_t* expected;
+};
+
+void PrintTo(const SensorPathCase& c, std::ostream* out) { *out << c.name; }
+
+class ReadSensorIniPathTest : public ::testing::TestWithParam<SensorPathCase> {};
+
+TEST_P(ReadSensorIniPathTest, ReadsTheInstallSectionsKey) {
+    const SensorPathCase& c = GetParam();
+    TempFolder install;
+    if (c.setIni != nullptr) {
+        ASSERT_TRUE(WriteFileBytes(install / L"set.ini", c.setIni));
+    }
+    EXPECT_EQ(ReadSensorIniPath(install.Path() + (c.trailingSeparator ? L"\\" : L"")), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadSensorIniPathTest,
+    ::testing::Values(
+        SensorPathCase{"KeyPresent", "[Install]\r\nTNSensorsAnalyticsIni=C:\\data\\sa\\sensors.ini\r\n", false,
+                       L"C:\\data\\sa\\sensors.ini"},
+        SensorPathCase{"TrailingSeparator", "[Install]\r\nTNSensorsAnalyticsIni=D:\\x.ini\r\n", true, L"D:\\x.ini"},
+        SensorPathCase{"OtherSection", "[Other]\r\nTNSensorsAnalyticsIni=D:\\x.ini\r\n", false, L""},
+        SensorPathCase{"KeyMissing", "[Install]\r\nSomethingElse=1\r\n", false, L""},
+        SensorPathCase{"NoSetIni", nullptr, false, L""}),
+    [](const ::testing::TestParamInfo<SensorPathCase>& info) { return std::string(info.param.name); });
+
+TEST(RemoveSensorIniTest, RemovesTheFileAndItsEmptyFoldersUpToOneThatHoldsMore) {
+    TempFolder root;
+    ASSERT_TRUE(MakeFolders(root.Path(), L"keep\\sa\\cfg"));
+    ASSERT_TRUE(WriteFileBytes(root / L"keep\\other.txt", "x"));
+    const std::wstring sensorIni = root / L"keep\\sa\\cfg\\sensors.ini";
+    ASSERT_TRUE(WriteFileBytes(sensorIni, "[a]\r\n"));
+
+    RemoveSensorIni(sensorIni);
+    EXPECT_FALSE(FileExists(sensorIni));
+    EXPECT_FALSE(FolderExists(root / L"keep\\sa\\cfg"));
+    EXPECT_FALSE(FolderExists(root / L"keep\\sa"));
+    EXPECT_TRUE(FileExists(root / L"keep\\other.txt"));
+}
+
+TEST(RemoveSensorIniTest, AFolderWithOtherFilesStays) {
+    TempFolder root;
+    const std::wstring sensorIni = root / L"sensors.ini";
+    ASSERT_TRUE(WriteFileBytes(sensorIni, "[a]\r\n"));
+    ASSERT_TRUE(WriteFileBytes(root / L"neighbour.ini", "[b]\r\n"));
+    RemoveSensorIni(sensorIni);
+    EXPECT_FALSE(FileExists(sensorIni));
+    EXPECT_TRUE(FileExists(root / L"neighbour.ini"));
+}
+
+TEST(RemoveSensorIniTest, AnEmptyPathRemovesNothing) {
+    TempFolder root;
+    ASSERT_TRUE(MakeFolders(root.Path(), L"empty"));
+    const std::wstring previous = [] {
+        wchar_t current[MAX_PATH] = {};
+        GetCurrentDirectoryW(MAX_PATH, current);
+        return std::wstring(current);
+    }();
+    // Relative paths would resolve here: an empty one must not touch it.
+    ASSERT_TRUE(SetCurrentDirectoryW((root / L"empty").c_str()));
+    RemoveSensorIni(L"");
+    SetCurrentDirectoryW(previous.c_str());
+    EXPECT_TRUE(FolderExists(root / L"empty"));
+}
+
+class RemoveLeftoversTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RemoveLeftoversTest, DeletesTheTwoFixedFilesAndTheAnalyticsFile) {
+    const bool trailingSeparator = GetParam();
+    TempFolder install;
+    TempFolder data;
+    for (const wchar_t* name : {L"inst.ep", L"unins.ep", L"clearvo.ep", L"clearvo.ini"}) {
+        ASSERT_TRUE(WriteFileBytes(install / name, "x"));
+    }
+    ASSERT_TRUE(MakeFolders(data.Path(), L"sa"));
+    const std::wstring sensorIni = data / L"sa\\sensors.ini";
+    ASSERT_TRUE(WriteFileBytes(sensorIni, "[a]\r\n"));
+
+    RemoveLeftovers(install.Path() + (trailingSeparator ? L"\\" : L""), sensorIni);
+    EXPECT_FALSE(FileExists(install / L"inst.ep"));
+    EXPECT_FALSE(FileExists(install / L"unins.ep"));
+    EXPECT_TRUE(FileExists(install / L"clearvo.ep")) << "payload names of the settings are not removed";
+    EXPECT_TRUE(FileExists(install / L"clearvo.ini"));
+    EXPECT_FALSE(FileExists(sensorIni));
+    EXPECT_FALSE(FolderExists(data / L"sa"));
+}
+
+INSTANTIATE_TEST_SUITE_P(InstallFolder, RemoveLeftoversTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "TrailingSeparator" : "Plain");
+                         });
+
+}  // namespace

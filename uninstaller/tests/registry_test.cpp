@@ -1,0 +1,104 @@
+// The registry walk that removes a key with all its subkeys.
+#include "FinishCleanup.h"
+#include "RegOperator.h"
+#include "RegistryFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+using clearvo_test::CreateKeys;
+using clearvo_test::KeyExists;
+using clearvo_test::TestKey;
+
+namespace {
+
+constexpr size_t kCapacity = Utils::RegOperator::kKeyPathCapacity;
+
+// Runs the walk on `path` in a buffer of the size callers give it.
+bool DeleteNode(const std::wstring& path, std::wstring* pathAfter = nullptr) {
+    std::vector<wchar_t> buffer(kCapacity, L'\0');
+    path.copy(buffer.data(), path.size());
+    const bool result = Utils::RegOperator::RegDelnodeRecurse(HKEY_CURRENT_USER, buffer.data());
+    if (pathAfter != nullptr) *pathAfter = buffer.data();
+    return result;
+}
+
+struct TreeCase {
+    const char* name;
+    std::vector<std::wstring> keys;  // below the target
+    const wchar_t* suffix;           // appended to the target path given to the walk
+};
+
+void PrintTo(const TreeCase& c, std::ostream* out) { *out << c.name; }
+
+class RegDelnodeTreeTest : public ::testing::TestWithParam<TreeCase> {};
+
+TEST_P(RegDelnodeTreeTest, RemovesTheWholeTreeAndLeavesItsSibling) {
+    const TreeCase& c = GetParam();
+    TestKey root;
+    const std::wstring target = root / L"target";
+    ASSERT_TRUE(CreateKeys(root.Path(), {L"target", L"sibling\\child", L"targetX"}));
+    for (const std::wstring& key : c.keys) ASSERT_TRUE(CreateKeys(target, {key}));
+
+    std::wstring pathAfter;
+    EXPECT_TRUE(DeleteNode(target + c.suffix, &pathAfter));
+    EXPECT_FALSE(KeyExists(target));
+    EXPECT_TRUE(KeyExists(root / L"sibling\\child"));
+    EXPECT_TRUE(KeyExists(root / L"targetX"));
+    // The caller's buffer holds the key's path again, without a trailing separator.
+    EXPECT_EQ(pathAfter, c.keys.empty() ? target + c.suffix : target);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, RegDelnodeTreeTest,
+    ::testing::Values(TreeCase{"LeafKey", {}, L""},
+                      TreeCase{"OneChild", {L"a"}, L""},
+                      TreeCase{"NestedDepthFirst", {L"a\\b\\c\\d", L"a\\b2", L"e", L"e\\f\\g"}, L""},
+                      TreeCase{"ManySiblings", {L"s0", L"s1", L"s2", L"s3", L"s4", L"s5", L"s6", L"s7\\x"}, L""},
+                      TreeCase{"TrailingSeparator", {L"a\\b", L"c"}, L"\\"}),
+    [](const ::testing::TestParamInfo<TreeCase>& info) { return std::string(info.param.name); });
+
+TEST(RegDelnodeTest, AMissingKeyCountsAsRemoved) {
+    TestKey root;
+    ASSERT_TRUE(CreateKeys(root.Path(), {L""}));
+    EXPECT_TRUE(DeleteNode(root / L"missing"));
+    EXPECT_TRUE(KeyExists(root.Path()));
+}
+
+TEST(RegDelnodeTest, ASubkeyItCannotDeleteStopsTheKeysAboveIt) {
+    TestKey root;
+    const std::wstring target = root / L"target";
+    // Two long names put the lowest key's path beyond the walk's buffer, so the walk cannot
+    // name it, cannot delete it, and so cannot delete any key above it either.
+    const std::wstring deep = L"k" + std::wstring(250, L'x');
+    const std::wstring deeper = L"m" + std::wstring(250, L'y');
+    ASSERT_TRUE(CreateKeys(target, {L"a\\aa\\inner", L"a\\" + deep + L"\\" + deeper, L"a\\zz", L"b"}));
+    ASSERT_GT((target + L"\\a\\" + deep + L"\\" + deeper).size(), kCapacity);
+
+    EXPECT_FALSE(DeleteNode(target));
+    EXPECT_FALSE(KeyExists(target + L"\\a\\aa")) << "keys walked before the blocking one go";
+    EXPECT_TRUE(KeyExists(target + L"\\a\\" + deep + L"\\" + deeper));
+    EXPECT_TRUE(KeyExists(target + L"\\a\\zz")) << "the walk stops at the blocking key";
+    EXPECT_TRUE(KeyExists(target + L"\\b"));
+    EXPECT_TRUE(KeyExists(target));
+}
+
+TEST(RemoveProductKeyTest, RemovesTheProductKeyWithItsSubkeysOnly) {
+    const std::wstring product = L"Software\\TarnelSoft\\lumetra";
+    const std::wstring neighbour = L"Software\\TarnelSoft\\ClearvoTestNeighbour";
+    if (KeyExists(product)) GTEST_SKIP() << "the product key exists outside the test";
+    ASSERT_TRUE(CreateKeys(product, {L"", L"Settings\\Recent\\Deep", L"Sensors"}));
+    ASSERT_TRUE(CreateKeys(neighbour, {L""}));
+
+    EXPECT_TRUE(RemoveProductKey());
+    EXPECT_FALSE(KeyExists(product));
+    EXPECT_TRUE(KeyExists(neighbour));
+
+    clearvo_test::DeleteTree(neighbour);
+    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\TarnelSoft");
+}
+
+}  // namespace

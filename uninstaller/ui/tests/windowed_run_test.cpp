@@ -1,0 +1,179 @@
+// Clearvo.exe's windowed run from outside: the whole uninstall from the first start on, and the
+// single-instance lock between two windowed runs.
+#include "RegistryFixture.h"
+#include "testing/ChildRun.h"
+#include "testing/PeerPath.h"
+#include "testing/ProcessWindows.h"
+#include "testing/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace testing_support;
+using clearvo_test::CreateKeys;
+using clearvo_test::KeyExists;
+
+namespace {
+
+constexpr DWORD kTimeoutMs = 60000;
+constexpr wchar_t kProductKey[] = L"Software\\TarnelSoft\\lumetra";
+// Centres of the buttons in the shipped skin, in window coordinates.
+constexpr POINT kUninstallButton{195, 312};
+constexpr POINT kFinishButton{300, 278};
+
+// A process found by its window, held so its exit code can be read after it ends.
+class WindowProcess {
+public:
+    explicit WindowProcess(HWND window) {
+        GetWindowThreadProcessId(window, &id_);
+        handle_ = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id_);
+    }
+    ~WindowProcess() {
+        if (handle_ == nullptr) return;
+        if (WaitForSingleObject(handle_, 0) == WAIT_TIMEOUT) TerminateProcess(handle_, 1);
+        CloseHandle(handle_);
+    }
+    WindowProcess(const WindowProcess&) = delete;
+    WindowProcess& operator=(const WindowProcess&) = delete;
+
+    DWORD Id() const { return id_; }
+    bool Wait(DWORD timeoutMs) const { return WaitForSingleObject(handle_, timeoutMs) == WAIT_OBJECT_0; }
+    DWORD ExitCode() const {
+        DWORD code = STILL_ACTIVE;
+        GetExitCodeProcess(handle_, &code);
+        return code;
+    }
+
+private:
+    DWORD id_ = 0;
+    HANDLE handle_ = nullptr;
+};
+
+// The main window once it shows, and has settled where the run centres it.
+HWND WaitForMainWindow(DWORD timeoutMs) {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(100)) {
+        HWND window = FindWindowW(L"mainWnd", nullptr);
+        if (window != nullptr && IsWindowVisible(window)) {
+            Sleep(1000);
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+bool WaitUntilGone(const std::wstring& path, DWORD timeoutMs) {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(50)) {
+        if (!FileExists(path)) return true;
+    }
+    return false;
+}
+
+void ClickInWindow(HWND window, POINT point) {
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    ClickAtScreenPoint(POINT{frame.left + point.x, frame.top + point.y});
+}
+
+// Sets TMP and TEMP for this test and the programs it starts.
+class ScopedTemp {
+public:
+    explicit ScopedTemp(const std::wstring& folder) {
+        for (const wchar_t* name : {L"TMP", L"TEMP"}) {
+            wchar_t old[MAX_PATH] = {};
+            old_[name == std::wstring(L"TMP") ? 0 : 1].assign(old, GetEnvironmentVariableW(name, old, MAX_PATH));
+            SetEnvironmentVariableW(name, folder.c_str());
+        }
+    }
+    ~ScopedTemp() {
+        SetEnvironmentVariableW(L"TMP", old_[0].c_str());
+        SetEnvironmentVariableW(L"TEMP", old_[1].c_str());
+    }
+    ScopedTemp(const ScopedTemp&) = delete;
+    ScopedTemp& operator=(const ScopedTemp&) = delete;
+
+private:
+    std::wstring old_[2];
+};
+
+TEST(WindowedRunTest, TheWholeUninstallFromTheFirstStart) {
+    if (KeyExists(kProductKey)) GTEST_SKIP() << "the product key exists outside the test";
+    TempFolder root;
+    const std::wstring install = root / L"Lumetra";
+    const std::wstring data = root / L"data";
+    const std::wstring temp = root / L"temp";
+    for (const std::wstring& folder : {install, data, data + L"\\sa", temp}) {
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    }
+    ASSERT_TRUE(CopyFileW(DistPath(L"Clearvo.exe").c_str(), (install + L"\\Clearvo.exe").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(PeerPath(L"clearvo_test_worker.exe").c_str(), (install + L"\\clearvo.ep").c_str(), FALSE));
+    ASSERT_TRUE(WriteFileBytes(install + L"\\inst.ep", "installer payload"));
+    ASSERT_TRUE(WriteFileBytes(install + L"\\unins.ep", "x"));
+    ASSERT_TRUE(WriteFileBytes(install + L"\\script.txt", "out Progress=0.5\\n\nsleep 300\nout State=Success\\n\n"));
+    const std::wstring sensorIni = data + L"\\sa\\sensors.ini";
+    ASSERT_TRUE(WriteFileBytes(sensorIni, "[a]\r\n"));
+    ASSERT_TRUE(WriteFileBytes(data + L"\\other.txt", "stays"));
+    std::string setIni = "[Install]\r\nTNSensorsAnalyticsIni=";
+    for (wchar_t c : sensorIni) setIni += static_cast<char>(c);
+    ASSERT_TRUE(WriteFileBytes(install + L"\\set.ini", setIni + "\r\n"));
+    ASSERT_TRUE(CreateKeys(kProductKey, {L"", L"Settings\\Recent"}));
+
+    const ScopedTemp scopedTemp(temp);
+    ChildRun firstStart(QuoteArgument(install + L"\\Clearvo.exe"));
+    ASSERT_TRUE(firstStart.Started());
+    ASSERT_TRUE(firstStart.Wait(kTimeoutMs));
+    EXPECT_EQ(firstStart.ExitCode(), 0u);
+
+    const HWND window = WaitForMainWindow(kTimeoutMs);
+    ASSERT_NE(window, nullptr) << "the copy in the work folder shows the main window";
+    const WindowProcess copy(window);
+    EXPECT_NE(copy.Id(), firstStart.ProcessId());
+    EXPECT_EQ(WindowText(window), L"Lumetra 卸载");
+    ClickInWindow(window, kUninstallButton);
+
+    ASSERT_TRUE(WaitUntilGone(install + L"\\inst.ep", kTimeoutMs));
+    Sleep(1500);  // the finish page comes a second after the clean-up
+    ClickInWindow(window, kFinishButton);
+    ASSERT_TRUE(copy.Wait(kTimeoutMs));
+    EXPECT_EQ(copy.ExitCode(), 0u);
+
+    EXPECT_FALSE(FileExists(install + L"\\unins.ep"));
+    EXPECT_FALSE(FileExists(sensorIni));
+    EXPECT_FALSE(FileExists(data + L"\\sa"));
+    EXPECT_TRUE(FileExists(data + L"\\other.txt"));
+    EXPECT_FALSE(KeyExists(kProductKey));
+    clearvo_test::DeleteTree(kProductKey);
+}
+
+TEST(WindowedRunTest, ASecondRunEndsWithMinusOneAndTheFirstGoesOn) {
+    TempFolder work;
+    const std::wstring program = work / L"lumetra_un_asa.exe";
+    ASSERT_TRUE(CopyFileW(DistPath(L"Clearvo.exe").c_str(), program.c_str(), FALSE));
+    const std::wstring command = QuoteArgument(program) + L" " + QuoteArgument(L"-instdir=" + work.Path());
+
+    ChildRun first(command);
+    ASSERT_TRUE(first.Started());
+    const HWND window = WaitForWindowOf(first.ProcessId(), L"mainWnd", kTimeoutMs);
+    ASSERT_NE(window, nullptr);
+
+    ChildRun second(command);
+    ASSERT_TRUE(second.Started());
+    ASSERT_TRUE(second.Wait(kTimeoutMs));
+    EXPECT_EQ(second.ExitCode(), static_cast<DWORD>(-1));
+    EXPECT_TRUE(TopLevelWindowsOf(second.ProcessId()).empty());
+
+    EXPECT_TRUE(IsWindowVisible(window)) << "the first run goes on";
+    EXPECT_EQ(first.ExitCode(), STILL_ACTIVE);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(first.Wait(kTimeoutMs));
+    EXPECT_EQ(first.ExitCode(), 0u);
+
+    // The lock went with the first run: a new run gets it.
+    ChildRun third(command);
+    ASSERT_NE(WaitForWindowOf(third.ProcessId(), L"mainWnd", kTimeoutMs), nullptr);
+    for (HWND w : TopLevelWindowsOf(third.ProcessId(), L"mainWnd")) PostMessageW(w, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(third.Wait(kTimeoutMs));
+    EXPECT_EQ(third.ExitCode(), 0u);
+}
+
+}  // namespace

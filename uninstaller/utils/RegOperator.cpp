@@ -1,0 +1,73 @@
+#include "RegOperator.h"
+
+#include "DebugLog.h"
+
+#include <strsafe.h>
+
+namespace Utils {
+
+namespace {
+
+// Owns an open registry key for the length of one walk step.
+class ScopedKey {
+public:
+    explicit ScopedKey(HKEY key) : m_key(key) {}
+    ~ScopedKey() { Close(); }
+    ScopedKey(const ScopedKey&) = delete;
+    ScopedKey& operator=(const ScopedKey&) = delete;
+    HKEY Get() const { return m_key; }
+    void Close() {
+        if (m_key != nullptr) RegCloseKey(m_key);
+        m_key = nullptr;
+    }
+
+private:
+    HKEY m_key;
+};
+
+constexpr DWORD kSubkeyNameCapacity = MAX_PATH;
+
+}  // namespace
+
+bool RegOperator::RegDelnodeRecurse(HKEY root, wchar_t* keyPath) {
+    // A key without subkeys goes at once.
+    if (RegDeleteKeyW(root, keyPath) == ERROR_SUCCESS) return true;
+
+    HKEY opened = nullptr;
+    const LONG openResult = RegOpenKeyExW(root, keyPath, 0, KEY_READ, &opened);
+    if (openResult != ERROR_SUCCESS) {
+        if (openResult == ERROR_FILE_NOT_FOUND) {
+            CLEARVO_LOG(L"Utils::RegOperator::RegDelnodeRecurse", __LINE__, L"Key not found\r\n");
+            return true;
+        }
+        CLEARVO_LOG(L"Utils::RegOperator::RegDelnodeRecurse", __LINE__, L"Error opening key.\r\n");
+        return false;
+    }
+    ScopedKey key(opened);
+
+    size_t length = 0;
+    if (FAILED(StringCchLengthW(keyPath, kKeyPathCapacity, &length))) return false;
+    if (length == 0 || keyPath[length - 1] != L'\\') {
+        if (length + 1 >= kKeyPathCapacity) return false;
+        keyPath[length++] = L'\\';
+        keyPath[length] = L'\0';
+    }
+    const size_t childStart = length;
+
+    // Always index 0: each deleted subkey moves the next one to the front.
+    for (;;) {
+        wchar_t name[kSubkeyNameCapacity];
+        DWORD nameLength = kSubkeyNameCapacity;
+        if (RegEnumKeyExW(key.Get(), 0, name, &nameLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        keyPath[childStart] = L'\0';
+        // A cut path would name another (likely missing) key and loop on this one for ever.
+        if (FAILED(StringCchCatW(keyPath, kKeyPathCapacity, name))) break;
+        if (!RegDelnodeRecurse(root, keyPath)) break;
+    }
+
+    keyPath[childStart - 1] = L'\0';
+    key.Close();
+    return RegDeleteKeyW(root, keyPath) == ERROR_SUCCESS;
+}
+
+}  // namespace Utils
