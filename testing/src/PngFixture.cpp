@@ -16,8 +16,7 @@ void AppendBytes(void* context, void* data, int size) {
 }
 }  // namespace
 
-bool WriteSolidPng(const std::wstring& path, int width, int height, uint8_t r, uint8_t g, uint8_t b,
-                   uint8_t a) {
+std::vector<uint8_t> SolidRgbaPixels(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
     for (size_t i = 0; i < pixels.size(); i += 4) {
         pixels[i] = r;
@@ -25,6 +24,12 @@ bool WriteSolidPng(const std::wstring& path, int width, int height, uint8_t r, u
         pixels[i + 2] = b;
         pixels[i + 3] = a;
     }
+    return pixels;
+}
+
+bool WriteSolidPng(const std::wstring& path, int width, int height, uint8_t r, uint8_t g, uint8_t b,
+                   uint8_t a) {
+    const std::vector<uint8_t> pixels = SolidRgbaPixels(width, height, r, g, b, a);
     std::string png;
     if (!stbi_write_png_to_func(AppendBytes, &png, width, height, 4, pixels.data(), width * 4)) return false;
     return WriteFileBytes(path, png);

@@ -1,5 +1,7 @@
 #include "MediaFixtures.h"
 
+#include "testing/PngFixture.h"
+
 #include <windows.h>
 
 #include <stb_image_write.h>  // compiled by the shared test support library
@@ -68,13 +70,7 @@ std::string Wav(int channels, int sampleRate, int bits, uint32_t dataBytes, bool
 
 std::string SolidPicture(const std::string& kind, int width, int height, uint8_t r, uint8_t g, uint8_t b,
                          uint8_t a) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-    for (size_t i = 0; i < pixels.size(); i += 4) {
-        pixels[i] = r;
-        pixels[i + 1] = g;
-        pixels[i + 2] = b;
-        pixels[i + 3] = a;
-    }
+    const std::vector<uint8_t> pixels = testing_support::SolidRgbaPixels(width, height, r, g, b, a);
     std::string out;
     if (kind == "png") stbi_write_png_to_func(Append, &out, width, height, 4, pixels.data(), width * 4);
     if (kind == "bmp") stbi_write_bmp_to_func(Append, &out, width, height, 4, pixels.data());

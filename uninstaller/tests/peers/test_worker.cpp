@@ -10,6 +10,8 @@
 //   hold MS         start a copy of this program that inherits the standard handles and only
 //                   waits MS milliseconds, so the output pipe outlives the worker
 // The script's end ends the worker with 0.
+#include "testing/TempFolder.h"
+
 #include <windows.h>
 
 #include <cstdlib>
@@ -27,25 +29,6 @@ std::string Utf8(const std::wstring& text) {
                             nullptr);
     }
     return bytes;
-}
-
-std::string ReadWholeFile(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return {};
-    std::string bytes;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) bytes.append(buffer, read);
-    CloseHandle(file);
-    return bytes;
-}
-
-void WriteWholeFile(const std::wstring& path, const std::string& bytes) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
 }
 
 std::string Unescape(const std::string& text) {
@@ -107,9 +90,9 @@ int wmain(int argc, wchar_t** argv) {
     const size_t marker = commandLine.find(L" _?=");
     if (marker == std::wstring::npos) return 2;
     const std::wstring installDir = commandLine.substr(marker + 4);
-    WriteWholeFile(installDir + L"\\commandline.txt", Utf8(commandLine));
+    testing_support::WriteFileBytes(installDir + L"\\commandline.txt", Utf8(commandLine));
 
-    std::istringstream script(ReadWholeFile(installDir + L"\\script.txt"));
+    std::istringstream script(testing_support::ReadFileBytes(installDir + L"\\script.txt"));
     std::string line;
     while (std::getline(script, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
