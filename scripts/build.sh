@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # build.sh [PRESET...]: configures and builds the given presets (default: all three).
-# Quiet on success; on failure the build log is printed.
+# Prints a line as each preset starts; on failure the build log is printed.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$ROOT"
@@ -9,6 +9,7 @@ presets=("$@")
 mkdir -p build
 for p in "${presets[@]}"; do
   log="build/$p.log"
+  echo "building $p"
   if ! { cmake --preset "$p" && cmake --build --preset "$p" -j"$(nproc)"; } >"$log" 2>&1; then
     cat "$log" >&2
     echo "build.sh: the $p build failed (log: $log)" >&2

@@ -1,13 +1,30 @@
 #!/usr/bin/env bash
-# Runs ctest for the win64 and native builds (inside a Wine session) and prints their summaries,
-# or the whole output of a preset that failed.
+# Runs ctest for the win64 and native builds (inside a Wine session): a line as each starts, the
+# whole output of a preset that failed, and the summary of both as the last line.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$ROOT"
 status=0
 passed=0
 failed=0
+not_run=""
+
+# The number of tests ctest would run for a preset (discovering them lists each program's cases).
+test_count() {
+  ctest --preset "$1" -N ${CTEST_ARGS:-} 2>/dev/null | sed -nE 's/^Total Tests: ([0-9]+).*/\1/p'
+}
+
 for p in win64 native; do
+  case $p in
+    win64) what="Windows tests under Wine" ;;
+    native) what="native tests" ;;
+  esac
+  if [ $p = native ] && ! "$ROOT/scripts/engine-port-free.sh"; then
+    status=1
+    not_run+=", $p tests not run"
+    continue
+  fi
+  echo "running the $what ($(test_count $p) tests)"
   log="build/$p-tests.log"
   ctest --preset "$p" -j"$(nproc)" ${CTEST_ARGS:-} >"$log" 2>&1
   rc=$?
@@ -26,5 +43,5 @@ for p in win64 native; do
     echo "$p: no tests"
   fi
 done
-echo "tests: $passed passed, $failed failed"
+echo "tests: $passed passed, $failed failed$not_run"
 exit $status

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build, the tests and the demonstration need, from Debian's packages only,
 # and unpacks the LZMA SDK and pugixml source packages into the dependency cache.
-# Idempotent and quiet when nothing is missing. Run as root.
+# Idempotent; prints a line only for what it installs. Run as root.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -43,6 +43,7 @@ if [ ${#missing[@]} -gt 0 ] || [ $need_update -eq 1 ] \
   apt-get update -qq >/dev/null
 fi
 if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing ${#missing[@]} packages: ${missing[*]}"
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
@@ -50,6 +51,7 @@ fi
 fetch_source() {
   local pkg=$1 dest=$2 probe=$3
   [ -e "$DEPS_DIR/$dest/$probe" ] && return 0
+  echo "unpacking the $pkg source package"
   local work
   work=$(mktemp -d)
   (cd "$work" && apt-get source -qq --download-only "$pkg" >/dev/null 2>&1)

@@ -165,6 +165,9 @@ void SplashWindow::PaintNextFrame() {
 }
 
 void SplashWindow::PaintLayered(HDC paintDC, Gdiplus::GpImage* image, POINT destination) {
+    // An unreadable first frame leaves the size at 0 x 0: there is no surface to make, and an
+    // update with an empty size could only move the window, which stays where it was created.
+    // A layered window that never had an update shows nothing, so skipping it looks the same.
     if (frameWidth_ <= 0 || frameHeight_ <= 0) return;
     // A top-down 32-bit section that GDI+ fills as premultiplied ARGB, which is exactly what
     // UpdateLayeredWindow with AC_SRC_ALPHA expects; a frame that cannot be read leaves it

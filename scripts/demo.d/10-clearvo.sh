@@ -24,3 +24,5 @@ click="$dist/../tests/clearvo_window_click.exe"
   echo "Clearvo first start: work folder ~TarnelTemp.92482B06FB471E17 holds"
   (cd "$work" && ls -1)
 } >"$out/clearvo.txt"
+echo "Clearvo first start: copied itself and both payloads into ~TarnelTemp.92482B06FB471E17 and" \
+  "started the copy; listing in demo-out/clearvo.txt" >>"$summary"

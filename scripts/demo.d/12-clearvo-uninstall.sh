@@ -69,4 +69,4 @@ wait "$running" 2>/dev/null || true
 
 echo "Clearvo uninstall: inst.ep, unins.ep, the analytics file with its folder and the registry key" \
   "removed; screenshots demo-out/clearvo-uninstall-{confirm,progress,finish,messagebox}.png" \
-  >"$out/clearvo-uninstall.txt"
+  | tee "$out/clearvo-uninstall.txt" >>"$summary"

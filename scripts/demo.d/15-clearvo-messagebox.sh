@@ -23,4 +23,4 @@ if [ "$result" -ne 1 ]; then
 fi
 [ -s "$composite" ] || { echo "Clearvo message box demo: no composited view" >&2; exit 1; }
 echo "Clearvo message box: closed with result 1; screenshot demo-out/clearvo-messagebox.png," \
-  "composited view demo-out/clearvo-messagebox-composited.png" >"$out/clearvo-messagebox.txt"
+  "composited view demo-out/clearvo-messagebox-composited.png" | tee "$out/clearvo-messagebox.txt" >>"$summary"

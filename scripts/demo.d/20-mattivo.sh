@@ -63,3 +63,5 @@ done
 convert -size ${out_w}x${out_h} -depth 8 gray:"$work/frames/out0.raw" gray:"$work/frames/out1.raw" \
   gray:"$work/frames/out2.raw" -set colorspace sRGB -combine -color-matrix "$to_rgb" "$work/composite-middle.png"
 rm -rf "$work/frames" "$clip" "$work/composite.y4m"
+echo "Mattivo: keyed a ${frames}-frame green-screen clip over a picture and ended with 0; middle frames" \
+  "demo-out/mattivo/greenscreen-middle.png and demo-out/mattivo/composite-middle.png" >>"$summary"

@@ -13,3 +13,5 @@ ln -s "$native/dist/player" "$work/player"
   QT_QPA_PLATFORM=offscreen BELVISAHOST_JOURNAL="$work/engine-journal.txt" \
     "$native/demo/BelvisaDemoHost" "$native/dist/libBelvisa.so" >"$out/belvisa.txt" 2>"$work/library-debug.txt")
 cp "$work/d:/log.txt" "$work/start-trace.txt"
+echo "Belvisa: a host loaded the library, which started the engine stand-in, and called every export;" \
+  "answers in demo-out/belvisa.txt, the engine's journal in demo-out/belvisa/engine-journal.txt" >>"$summary"

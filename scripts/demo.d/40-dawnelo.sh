@@ -13,5 +13,7 @@ done
 dawnelo=$!
 sleep 1.2
 xwd -root -silent | convert xwd:- "$out/dawnelo.png"
-wait "$dawnelo" && echo "Dawnelo: ended with 0, screenshot in demo-out/dawnelo.png" >"$out/dawnelo.txt"
+wait "$dawnelo"
+echo "Dawnelo: played twelve frames for 2.5 s and ended with 0; screenshot demo-out/dawnelo.png" \
+  | tee "$out/dawnelo.txt" >>"$summary"
 
