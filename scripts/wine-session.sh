@@ -2,8 +2,19 @@
 # wine-session.sh COMMAND [ARGS...]
 # Runs COMMAND with a private Xvfb display and one persistent wineserver for the project's
 # prefix (made once), and stops both, by process id, on every way out.
+#
+# One session a prefix: two sessions on one prefix would share its wineserver, its named objects
+# (a program's single-instance mutex among them) and its desktop, and the first to end would end
+# the other's programs. A second session on a busy prefix stops with a line saying so.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+mkdir -p "$(dirname "$WINEPREFIX")"
+exec 9>"$WINEPREFIX.lock"
+if ! flock -n 9; then
+  echo "wine-session: another session is using the Wine prefix $WINEPREFIX; run again when it has ended" >&2
+  exit 1
+fi
 
 xvfb_pid=""
 server_pid=""
@@ -21,17 +32,23 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
+# Our own server's pid in a display's lock file: another session that started a server on the
+# same number at the same moment owns the display when the lock names its server.
+owns_display() {
+  [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$1-lock")" = "$xvfb_pid" ] && [ -e "/tmp/.X11-unix/X$1" ]
+}
+
 # A free display: the first number without a lock file whose server stays up.
 for n in $(seq 90 140); do
   [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 9>&- &
   xvfb_pid=$!
   for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
+    owns_display "$n" && break
     kill -0 "$xvfb_pid" 2>/dev/null || break
     sleep 0.1
   done
-  if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+  if kill -0 "$xvfb_pid" 2>/dev/null && owns_display "$n"; then
     export DISPLAY=":$n"
     break
   fi
@@ -44,7 +61,7 @@ stamp="$WINEPREFIX/.lumetra-prefix-ready"
 if [ ! -f "$stamp" ]; then
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
-  WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE64" wineboot -i >/dev/null 2>&1
+  WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE64" wineboot -i >/dev/null 2>&1 9>&-
   # The skins name their font in Chinese and in English; both map to WenQuanYi Micro Hei.
   reg=$(mktemp --suffix=.reg)
   printf '%s\r\n' \
@@ -59,9 +76,9 @@ if [ ! -f "$stamp" ]; then
   touch "$stamp"
 fi
 
-"$WINESERVER" -f -p >/dev/null 2>&1 &
+"$WINESERVER" -f -p >/dev/null 2>&1 9>&- &
 server_pid=$!
 # Start Wine's background services now, detached from any output the tests will read.
-"$WINE64" wineboot >/dev/null 2>&1 </dev/null || true
+"$WINE64" wineboot >/dev/null 2>&1 </dev/null 9>&- || true
 
 "$@"

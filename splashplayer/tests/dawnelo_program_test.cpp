@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace testing_support;
@@ -36,10 +37,11 @@ COLORREF ScreenPixel(POINT at) {
 }
 
 // The splash window once it has been centred: caption and border gone, moved off the 300 x 300
-// square at the origin where it is created.
+// square at the origin where it is created. None when Dawnelo ends first or the wait runs out.
 HWND WaitForCentredSplash(const ChildRun& run) {
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < kWindowTimeoutMs) {
+        if (WaitForSingleObject(run.Process(), 0) == WAIT_OBJECT_0) return nullptr;
         for (HWND window : TopLevelWindowsOf(run.ProcessId(), L"DawneloWnd")) {
             const RECT rect = WindowRect(window);
             const bool created = rect.left == 0 && rect.top == 0 && rect.right == 300 && rect.bottom == 300;
@@ -50,8 +52,25 @@ HWND WaitForCentredSplash(const ChildRun& run) {
     return nullptr;
 }
 
+// Why no centred splash came, for the failure message.
+std::string NoSplash(const ChildRun& run) {
+    if (run.ExitCode() == STILL_ACTIVE) return "Dawnelo runs, but no centred splash appeared";
+    return "Dawnelo ended with exit code " + std::to_string(static_cast<long>(run.ExitCode())) +
+           " before its splash was centred";
+}
+
 class DawneloProgramTest : public ::testing::Test {
 protected:
+    // A Dawnelo started outside these tests in the same Wine prefix holds the single-instance
+    // mutex, and every start here would end at once with -1 and show nothing.
+    void SetUp() override {
+        HANDLE other = OpenMutexW(SYNCHRONIZE, FALSE, L"Dawnelo");
+        if (other != nullptr) {
+            CloseHandle(other);
+            FAIL() << "another Dawnelo is running in this Wine prefix; these tests need it ended";
+        }
+    }
+
     TempFolder frames_;
 };
 
@@ -89,7 +108,7 @@ TEST_F(DawneloProgramTest, DisplayTimeEndsTheRunWithZero) {
     ASSERT_TRUE(WriteSolidPng(frames_ / L"1.png", 32, 32, 200, 30, 30));
     const DWORD start = GetTickCount();
     ChildRun run(DawneloCommand(QuoteArgument(frames_.Path()) + L" 40 800"));
-    ASSERT_NE(WaitForCentredSplash(run), nullptr);
+    ASSERT_NE(WaitForCentredSplash(run), nullptr) << NoSplash(run);
     ASSERT_TRUE(run.Wait(kWindowTimeoutMs));
     EXPECT_GE(GetTickCount() - start, 800u);
     EXPECT_EQ(run.ExitCode(), 0u);
@@ -100,7 +119,7 @@ TEST_F(DawneloProgramTest, QuotedFolderEndingInBackslashIsTakenWhole) {
     // The first element follows the program-name rules: the backslash before the closing
     // quotation mark stays part of the folder instead of escaping the quote.
     ChildRun run(DawneloCommand(L"\"" + frames_.Path() + L"\\\" 40 600"));
-    ASSERT_NE(WaitForCentredSplash(run), nullptr);
+    ASSERT_NE(WaitForCentredSplash(run), nullptr) << NoSplash(run);
     ASSERT_TRUE(run.Wait(kWindowTimeoutMs));
     EXPECT_EQ(run.ExitCode(), 0u);
 }
@@ -108,7 +127,7 @@ TEST_F(DawneloProgramTest, QuotedFolderEndingInBackslashIsTakenWhole) {
 TEST_F(DawneloProgramTest, SecondInstanceExitsWithMinusOneAndShowsNothing) {
     ASSERT_TRUE(WriteSolidPng(frames_ / L"1.png", 32, 32, 200, 30, 30));
     ChildRun first(DawneloCommand(QuoteArgument(frames_.Path()) + L" 40 60000"));
-    ASSERT_NE(WaitForCentredSplash(first), nullptr);
+    ASSERT_NE(WaitForCentredSplash(first), nullptr) << NoSplash(first);
 
     ChildRun second(DawneloCommand(QuoteArgument(frames_.Path()) + L" 40 60000"));
     ASSERT_TRUE(second.Wait(kWindowTimeoutMs));
@@ -121,7 +140,7 @@ TEST_F(DawneloProgramTest, LeftClickEndsTheRunAtOnce) {
     ASSERT_TRUE(WriteSolidPng(frames_ / L"1.png", 80, 60, 30, 30, 200));
     ChildRun run(DawneloCommand(QuoteArgument(frames_.Path()) + L" 40 60000"));
     HWND splash = WaitForCentredSplash(run);
-    ASSERT_NE(splash, nullptr);
+    ASSERT_NE(splash, nullptr) << NoSplash(run);
     Sleep(300);
     ClickAtScreenPoint(CenterOf(WindowRect(splash)));
     ASSERT_TRUE(run.Wait(10000)) << "a click must end the splash";
@@ -132,7 +151,7 @@ TEST_F(DawneloProgramTest, ClosingTheWindowFromOutsideEndsTheRunWithZero) {
     ASSERT_TRUE(WriteSolidPng(frames_ / L"1.png", 40, 40, 30, 30, 200));
     ChildRun run(DawneloCommand(QuoteArgument(frames_.Path()) + L" 40 60000"));
     HWND splash = WaitForCentredSplash(run);
-    ASSERT_NE(splash, nullptr);
+    ASSERT_NE(splash, nullptr) << NoSplash(run);
     PostMessageW(splash, WM_CLOSE, 0, 0);
     ASSERT_TRUE(run.Wait(10000));
     EXPECT_EQ(run.ExitCode(), 0u);
@@ -160,7 +179,7 @@ TEST_F(DawneloProgramTest, WindowIsCentredInTheWorkAreaAtTheFirstFramesSize) {
     ASSERT_TRUE(WriteSolidPng(frames_ / L"2.png", 20, 200, 160, 30, 30));
     ChildRun run(DawneloCommand(QuoteArgument(frames_.Path()) + L" 40 60000"));
     HWND splash = WaitForCentredSplash(run);
-    ASSERT_NE(splash, nullptr);
+    ASSERT_NE(splash, nullptr) << NoSplash(run);
     Sleep(500);  // several frames, the second one among them, have been painted by now
 
     RECT area{};
@@ -182,7 +201,7 @@ TEST_F(DawneloProgramTest, FramesAppearSecondToLastThenFirst) {
     }
     ChildRun run(DawneloCommand(QuoteArgument(frames_.Path()) + L" 350 60000"));
     HWND splash = WaitForCentredSplash(run);
-    ASSERT_NE(splash, nullptr);
+    ASSERT_NE(splash, nullptr) << NoSplash(run);
     const POINT centre = CenterOf(WindowRect(splash));
 
     std::vector<COLORREF> seen;
@@ -203,7 +222,7 @@ TEST_F(DawneloProgramTest, LaterFramesAreScaledToTheFirstFramesSize) {
     ASSERT_TRUE(WriteSolidPng(frames_ / L"2.png", 8, 8, 40, 200, 40));
     ChildRun run(DawneloCommand(QuoteArgument(frames_.Path()) + L" 300 60000"));
     HWND splash = WaitForCentredSplash(run);
-    ASSERT_NE(splash, nullptr);
+    ASSERT_NE(splash, nullptr) << NoSplash(run);
     const RECT rect = WindowRect(splash);
     const POINT nearCorner{rect.right - 3, rect.bottom - 3};
 
