@@ -20,6 +20,8 @@ namespace {
 constexpr unsigned long kRetryPauseMs = 20;
 // Longest single wait inside an attempt.
 constexpr qint64 kWaitSliceMs = 100;
+// The most bytes that one read hands over.
+constexpr qint64 kReadBufferBytes = 1024 * 1024;
 // How long the end of the host process waits for the worker thread.
 constexpr unsigned long kStopWaitMs = 5000;
 
@@ -60,6 +62,8 @@ ProcessCommunication::~ProcessCommunication() = default;
 void ProcessCommunication::onThreadStarted() {
     qDebug() << "[Tcp client] onThreadStarted!";
     auto* socket = new QTcpSocket(this);
+    // Qt reads no further ahead than this while earlier bytes wait for the worker thread.
+    socket->setReadBufferSize(kReadBufferBytes);
     connect(socket, &QIODevice::readyRead, this, &ProcessCommunication::onReadyRead, Qt::QueuedConnection);
     // Direct, so that the bytes still buffered are handled before the waiting requests of the
     // ended connection are completed, and before any later attempt reuses the socket.
