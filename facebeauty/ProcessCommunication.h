@@ -82,6 +82,11 @@ private:
     // Start calls waiting for an attempt minus attempts that released the semaphore; above
     // zero a start call has no count to take and needs its own attempt to finish.
     std::atomic<int> m_attemptsOwed{0};
+    // Engines terminated by start calls; and, worker thread only, their number when the try
+    // that made the socket's connection began. A connection from before the latest
+    // termination may lead to the engine terminated.
+    std::atomic<int> m_terminations{0};
+    int m_terminationsAtConnect = 0;
     // Worker thread only: received bytes that do not yet make a whole message.
     QByteArray m_receiveBuffer;
     // Released once by the worker thread when its first connection attempt has begun.
