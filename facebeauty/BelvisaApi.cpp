@@ -10,6 +10,9 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <cfloat>
+#include <cmath>
+
 namespace {
 
 // Made by the first start call and kept until the host process ends.
@@ -36,9 +39,12 @@ bool ReadAnswer(const QByteArray& answer, const QString& expectedEvent, QJsonObj
            !object->value(QStringLiteral("data")).isNull();
 }
 
+// The member as a float; 0 when it is no number, or a number beyond the range of float, whose
+// narrowing would be undefined (as an integer beyond int gives 0 to the integer readers).
 float Coordinate(const QJsonObject& object, const char* name) {
     const QJsonValue value = object.value(QLatin1String(name));
-    return value.isDouble() ? static_cast<float>(value.toDouble()) : 0.0f;
+    const double number = value.isDouble() ? value.toDouble() : 0.0;
+    return std::fabs(number) <= static_cast<double>(FLT_MAX) ? static_cast<float>(number) : 0.0f;
 }
 
 }  // namespace

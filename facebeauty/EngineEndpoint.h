@@ -9,6 +9,8 @@ constexpr unsigned short kPort = 56565;
 constexpr int kConnectTimeoutMs = 30000;
 // A request whose answer does not come within this time is completed with the empty answer.
 constexpr int kAnswerTimeoutMs = 30000;
+// How long a start call waits for the engine that it terminates to end.
+constexpr int kEngineEndWaitMs = 5000;
 // The engine's program, below the host's current directory, and its executable name.
 constexpr const char* kProgramPath = "/player/Belvisahost.exe";
 constexpr const char* kExecutableName = "Belvisahost.exe";

@@ -20,6 +20,8 @@ namespace {
 constexpr unsigned long kRetryPauseMs = 20;
 // Longest single wait inside an attempt.
 constexpr qint64 kWaitSliceMs = 100;
+// The most bytes that one read hands over.
+constexpr qint64 kReadBufferBytes = 1024 * 1024;
 // How long the end of the host process waits for the worker thread.
 constexpr unsigned long kStopWaitMs = 5000;
 
@@ -60,6 +62,8 @@ ProcessCommunication::~ProcessCommunication() = default;
 void ProcessCommunication::onThreadStarted() {
     qDebug() << "[Tcp client] onThreadStarted!";
     auto* socket = new QTcpSocket(this);
+    // Qt reads no further ahead than this while earlier bytes wait for the worker thread.
+    socket->setReadBufferSize(kReadBufferBytes);
     connect(socket, &QIODevice::readyRead, this, &ProcessCommunication::onReadyRead, Qt::QueuedConnection);
     // Direct, so that the bytes still buffered are handled before the waiting requests of the
     // ended connection are completed, and before any later attempt reuses the socket.
@@ -72,12 +76,13 @@ void ProcessCommunication::onConnectToServer() {
     qDebug() << "[Tcp client] onConnectToServer!";
     QTcpSocket* const socket = m_socket;
     if (socket->state() == QAbstractSocket::ConnectedState) {
-        if (m_attemptsOwed <= 0) {
+        if (m_attemptsOwed <= 0 && m_terminationsAtConnect == m_terminations) {
             return;
         }
-        // A start call waits for this attempt although the socket still holds a connection,
-        // normally to the engine that the start call has just terminated: drop it and connect
-        // anew, so the start call neither waits forever nor goes on with a dying connection.
+        // The socket still holds a connection although a start call waits for this attempt,
+        // or the connection was made before a start call terminated the running engine:
+        // normally it leads to that engine. Drop it and connect anew, so the start call
+        // neither waits forever nor leaves the library with a dying connection.
         socket->abort();
         onConnectionEnded();
     } else if (socket->state() != QAbstractSocket::UnconnectedState) {
@@ -89,6 +94,7 @@ void ProcessCommunication::onConnectToServer() {
     elapsed.start();
     for (;;) {
         if (socket->state() == QAbstractSocket::UnconnectedState) {
+            m_terminationsAtConnect = m_terminations;
             socket->connectToHost(engine_endpoint::kHost, engine_endpoint::kPort, QIODevice::ReadWrite,
                                   QAbstractSocket::AnyIPProtocol);
             if (!m_workerStarted) {

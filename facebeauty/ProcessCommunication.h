@@ -8,7 +8,6 @@
 #include <QMutex>
 #include <QObject>
 #include <QSemaphore>
-#include <QSet>
 #include <QString>
 
 #include <atomic>
@@ -65,6 +64,8 @@ private:
 
     // Completes the request waiting under `uuid`, if any, with `answer`.
     void completeRequest(const QString& uuid, const QByteArray& answer);
+    // Notes that the request waiting under `uuid`, if any, has been written to the connection.
+    void markWritten(const QString& uuid);
     // The connection has ended: requests written to it will get no answer.
     void onConnectionEnded();
     // Handles one whole message cut out of the byte stream.
@@ -81,10 +82,13 @@ private:
     // Start calls waiting for an attempt minus attempts that released the semaphore; above
     // zero a start call has no count to take and needs its own attempt to finish.
     std::atomic<int> m_attemptsOwed{0};
-    // Worker thread only: received bytes that do not yet make a whole message, and the
-    // requests written to the current connection that still wait for their answer.
+    // Engines terminated by start calls; and, worker thread only, their number when the try
+    // that made the socket's connection began. A connection from before the latest
+    // termination may lead to the engine terminated.
+    std::atomic<int> m_terminations{0};
+    int m_terminationsAtConnect = 0;
+    // Worker thread only: received bytes that do not yet make a whole message.
     QByteArray m_receiveBuffer;
-    QSet<QString> m_writtenRequests;
     // Released once by the worker thread when its first connection attempt has begun.
     QSemaphore m_workerReady{0};
     bool m_workerStarted = false;  // worker thread only

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <chrono>
 #include <exception>
 
 void ProcessCommunication::startProcess(int parent, int x, int y, int width, int height) {
@@ -34,8 +35,12 @@ void ProcessCommunication::startProcess(int parent, int x, int y, int width, int
 void ProcessCommunication::killEngineProcess() {
     using process_terminator::Outcome;
     const process_terminator::Result result =
-        process_terminator::TerminateFirstProcessNamed(engine_endpoint::kExecutableName);
-    if (result.outcome == Outcome::OpenFailed) {
+        process_terminator::TerminateFirstProcessNamed(engine_endpoint::kExecutableName,
+                                                       std::chrono::milliseconds(engine_endpoint::kEngineEndWaitMs));
+    if (result.outcome == Outcome::Terminated) {
+        // Connections made from here on cannot lead to the engine just terminated.
+        ++m_terminations;
+    } else if (result.outcome == Outcome::OpenFailed) {
         qDebug() << "Open Process fAiled ,error:" << static_cast<qulonglong>(result.error);
     } else if (result.outcome == Outcome::KillFailed) {
         qDebug() << "kill task faild,error:" << static_cast<qulonglong>(result.error);

@@ -10,11 +10,14 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QLoggingCategory>
 #include <QMutexLocker>
 #include <QTcpSocket>
 #include <QUuid>
 
-#include <utility>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -34,6 +37,66 @@ bool IsDecimalDigits(const QByteArray& bytes) {
         }
     }
     return true;
+}
+
+// The largest message either side may send; a count above it is no count at all.
+constexpr int kMaxMessageBytes = 64 * 1024 * 1024;
+// Decimal digits of kMaxMessageBytes: a longer count is above it.
+constexpr int kMaxCountDigits = 8;
+static_assert(kMaxMessageBytes >= 10000000 && kMaxMessageBytes <= 99999999, "eight digits");
+
+constexpr int kNoCount = 0;
+constexpr int kCountAboveLimit = -1;
+
+// The count that `text`, the bytes before a message's "{", gives: kNoCount when they read as
+// no positive integer, kCountAboveLimit when no message can be that long.
+int MessageCount(const QByteArray& text) {
+    if (text.size() > kMaxCountDigits) {
+        return IsDecimalDigits(text) ? kCountAboveLimit : kNoCount;
+    }
+    bool isNumber = false;
+    const int count = text.toInt(&isNumber, 10);
+    if (!isNumber || count <= 0) {
+        return kNoCount;
+    }
+    return count > kMaxMessageBytes ? kCountAboveLimit : count;
+}
+
+// Whether Qt's debug output is on: text for a debug line that nobody will see is not built.
+bool DebugOutputOn() {
+    return QLoggingCategory::defaultCategory()->isDebugEnabled();
+}
+
+// How much of the rest of a read its trace line shows.
+constexpr int kRestTraceBytes = 200;
+
+// The trace of the bytes from `offset` on, which are handled next as if received by
+// themselves: their first bytes, and their length when there are more.
+void TraceRest(const QByteArray& bytes, int offset) {
+    const int length = bytes.size() - offset;
+    if (length <= kRestTraceBytes) {
+        qDebug() << "receiveData" << bytes.mid(offset);
+    } else {
+        qDebug() << "receiveData" << bytes.mid(offset, kRestTraceBytes) << "..." << length << "bytes";
+    }
+}
+
+// The "uuid" of a message as sendRequest writes it, without parsing it: compact JSON whose
+// members come in the order of their names, so that "uuid" is the last one. Empty for an
+// event, which has none.
+QString TrailingUuidOf(const QByteArray& text) {
+    static constexpr char kKey[] = "\"uuid\":\"";
+    constexpr int kKeyLength = sizeof(kKey) - 1;
+    constexpr int kUuidLength = 38;  // braces, 32 hexadecimal digits and four dashes
+    constexpr int kTailLength = kKeyLength + kUuidLength + 2;  // and the closing quote and brace
+    if (text.size() <= kTailLength || !text.endsWith("\"}")) {
+        return {};
+    }
+    const char* const tail = text.constData() + text.size() - kTailLength;
+    if ((tail[-1] != ',' && tail[-1] != '{') || std::memcmp(tail, kKey, kKeyLength) != 0) {
+        return {};
+    }
+    return QString::fromLatin1(tail + kKeyLength, kUuidLength);
 }
 
 }  // namespace
@@ -81,10 +144,7 @@ void ProcessCommunication::sendEvent(QJsonObject object) {
 void ProcessCommunication::onSendDataSig(QByteArray data) {
     QTcpSocket* const socket = m_socket;
     if (socket != nullptr && socket->state() == QAbstractSocket::ConnectedState) {
-        const QString uuid = UuidOf(parseJson(data));
-        if (!uuid.isEmpty()) {
-            m_writtenRequests.insert(uuid);
-        }
+        markWritten(TrailingUuidOf(data));
         socket->write(QByteArray::number(data.size()) + data);
         socket->flush();
         return;
@@ -92,6 +152,16 @@ void ProcessCommunication::onSendDataSig(QByteArray data) {
     const QString uuid = UuidOf(parseJson(data));
     if (!uuid.isEmpty()) {
         completeRequest(uuid, QByteArray());
+    }
+}
+
+void ProcessCommunication::markWritten(const QString& uuid) {
+    if (uuid.isEmpty()) {
+        return;
+    }
+    QMutexLocker lock(&m_mutex);
+    if (PendingReply* const reply = m_pendingReplies.value(uuid, nullptr)) {
+        reply->written = true;
     }
 }
 
@@ -103,35 +173,48 @@ void ProcessCommunication::onReadyRead() {
 }
 
 void ProcessCommunication::receiveData(QByteArray bytes) {
-    qDebug() << "receiveData" << bytes;
+    if (DebugOutputOn()) {
+        qDebug() << "receiveData" << bytes;
+    }
     // TCP keeps no message boundaries: bytes of a message that is not yet whole wait here
-    // for the next read.
+    // for the next read. Messages are taken by moving `offset`, and the bytes before it go
+    // once at the end, so that a read of many messages costs its length, not its square.
     m_receiveBuffer += bytes;
-    while (!m_receiveBuffer.isEmpty()) {
-        const int brace = m_receiveBuffer.indexOf('{');
-        if (brace < 0) {
-            // Digits alone may be a count cut short; anything else can never become one.
-            if (!IsDecimalDigits(m_receiveBuffer)) {
-                m_receiveBuffer.clear();
-            }
+    int offset = 0;
+    while (offset < m_receiveBuffer.size()) {
+        const int brace = m_receiveBuffer.indexOf('{', offset);
+        const QByteArray countText = QByteArray::fromRawData(
+            m_receiveBuffer.constData() + offset, (brace < 0 ? m_receiveBuffer.size() : brace) - offset);
+        const int count = MessageCount(countText);
+        if (count == kCountAboveLimit) {
+            // No message is that long: waiting for it would hold every later byte.
+            qDebug() << "receiveData discards a read whose count is above" << kMaxMessageBytes << "bytes";
+            m_receiveBuffer.clear();
             return;
         }
-        bool isNumber = false;
-        const int count = m_receiveBuffer.left(brace).toInt(&isNumber, 10);
-        if (!isNumber || count <= 0) {
+        if (brace < 0) {
+            // Digits alone may be a count cut short; anything else can never become one.
+            if (!IsDecimalDigits(countText)) {
+                m_receiveBuffer.clear();
+                return;
+            }
+            break;
+        }
+        if (count == kNoCount) {
             m_receiveBuffer.clear();
             return;
         }
         if (m_receiveBuffer.size() - brace < count) {
-            return;
+            break;
         }
         const QByteArray message = m_receiveBuffer.mid(brace, count);
-        m_receiveBuffer.remove(0, brace + count);
+        offset = brace + count;
         handleMessage(message);
-        if (!m_receiveBuffer.isEmpty()) {
-            qDebug() << "receiveData" << m_receiveBuffer;
+        if (offset < m_receiveBuffer.size() && DebugOutputOn()) {
+            TraceRest(m_receiveBuffer, offset);
         }
     }
+    m_receiveBuffer.remove(0, offset);
 }
 
 void ProcessCommunication::handleMessage(const QByteArray& message) {
@@ -139,9 +222,7 @@ void ProcessCommunication::handleMessage(const QByteArray& message) {
     if (RequestTypeOf(object) != static_cast<int>(RequestType::Answer)) {
         return;
     }
-    const QString uuid = UuidOf(object);
-    m_writtenRequests.remove(uuid);
-    completeRequest(uuid, message);
+    completeRequest(UuidOf(object), message);
 }
 
 void ProcessCommunication::completeRequest(const QString& uuid, const QByteArray& answer) {
@@ -164,9 +245,19 @@ void ProcessCommunication::onConnectionEnded() {
         receiveData(socket->readAll());
     }
     m_receiveBuffer.clear();
-    const QSet<QString> unanswered = std::exchange(m_writtenRequests, {});
-    for (const QString& uuid : unanswered) {
-        completeRequest(uuid, QByteArray());
+    // Requests written to the ended connection will get no answer.
+    std::vector<PendingReply*> unanswered;
+    {
+        QMutexLocker lock(&m_mutex);
+        for (PendingReply* const reply : qAsConst(m_pendingReplies)) {
+            if (reply->written && reply->answer == nullptr) {
+                reply->answer = std::make_unique<QByteArray>();
+                unanswered.push_back(reply);
+            }
+        }
+    }
+    for (PendingReply* const reply : unanswered) {
+        reply->semaphore->release(1);
     }
 }
 

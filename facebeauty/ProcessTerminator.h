@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 // Terminating the first running process of a given executable name, the one operation of the
@@ -10,7 +11,7 @@ enum class Outcome {
     NotFound,    // no process of that name, or no process list at all
     OpenFailed,  // found, but could not be opened for termination
     KillFailed,  // opened, but the termination failed
-    Terminated,  // termination requested; the process may still be ending
+    Terminated,  // terminated; it may still be ending if it outlasted the wait
 };
 
 struct Result {
@@ -19,7 +20,9 @@ struct Result {
 };
 
 // Walks the processes in the system's order and terminates only the first whose executable
-// name equals `executableName` exactly, letter case included. Does not wait for its end.
-Result TerminateFirstProcessNamed(const std::string& executableName);
+// name equals `executableName` exactly, letter case included; then waits up to `waitForEnd`
+// for it to end, so that nothing of it (a listening socket, say) outlives the call.
+Result TerminateFirstProcessNamed(const std::string& executableName,
+                                  std::chrono::milliseconds waitForEnd = std::chrono::milliseconds(0));
 
 }  // namespace process_terminator

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace process_terminator {
@@ -49,13 +50,19 @@ std::string ExecutableName(pid_t id) {
 
 }  // namespace
 
-Result TerminateFirstProcessNamed(const std::string& executableName) {
+Result TerminateFirstProcessNamed(const std::string& executableName, std::chrono::milliseconds waitForEnd) {
     for (const pid_t id : ProcessIds()) {
         if (ExecutableName(id) != executableName) {
             continue;
         }
         if (kill(id, SIGKILL) != 0) {
             return {Outcome::KillFailed, static_cast<unsigned long>(errno)};
+        }
+        // An ended process has closed its files and sockets, even while it waits to be reaped,
+        // and its executable can no longer be read.
+        const auto deadline = std::chrono::steady_clock::now() + waitForEnd;
+        while (ExecutableName(id) == executableName && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return {Outcome::Terminated, 0};
     }

@@ -50,7 +50,7 @@ std::wstring Widen(const std::string& utf8) {
 
 }  // namespace
 
-Result TerminateFirstProcessNamed(const std::string& executableName) {
+Result TerminateFirstProcessNamed(const std::string& executableName, std::chrono::milliseconds waitForEnd) {
     const std::wstring wanted = Widen(executableName);
     DWORD processId = 0;
     {
@@ -70,13 +70,16 @@ Result TerminateFirstProcessNamed(const std::string& executableName) {
     if (processId == 0) {
         return {};
     }
-    OwnedHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
+    // Waiting for the end needs the right to synchronise with the process besides the right
+    // to terminate it.
+    OwnedHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId));
     if (!process.valid()) {
         return {Outcome::OpenFailed, GetLastError()};
     }
     if (!TerminateProcess(process.get(), 0)) {
         return {Outcome::KillFailed, GetLastError()};
     }
+    WaitForSingleObject(process.get(), static_cast<DWORD>(waitForEnd.count()));
     return {Outcome::Terminated, 0};
 }
 

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
@@ -30,9 +31,6 @@ using Clock = std::chrono::steady_clock;
 double PerSecond(int count, Clock::duration elapsed) {
     return count / std::chrono::duration<double>(elapsed).count();
 }
-
-// Debug lines of every call would measure the terminal, not the library.
-void Silence(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 // Owner of a socket descriptor.
 class Socket {
@@ -113,7 +111,9 @@ int main() {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qunsetenv("BELVISAHOST_SCRIPT");
     qunsetenv("BELVISAHOST_JOURNAL");
-    qInstallMessageHandler(Silence);
+    // Debug output off, as a host turns it off: debug lines would measure the terminal, and
+    // text that nobody reads should cost nothing.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     QTemporaryDir folder;
     const QString previous = QDir::currentPath();
     if (!folder.isValid() || !QFile::link(QStringLiteral(BELVISAHOST_DIR), folder.filePath(QStringLiteral("player"))) ||

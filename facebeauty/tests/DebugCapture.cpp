@@ -7,9 +7,10 @@ namespace {
 
 QMutex g_mutex;
 QStringList g_lines;
+QString g_containing;
 
 void Collect(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtDebugMsg) {
+    if (type == QtDebugMsg && message.contains(g_containing)) {
         QMutexLocker lock(&g_mutex);
         g_lines.append(message);
     }
@@ -17,9 +18,10 @@ void Collect(QtMsgType type, const QMessageLogContext&, const QString& message) 
 
 }  // namespace
 
-DebugCapture::DebugCapture() {
+DebugCapture::DebugCapture(const QString& containing) {
     QMutexLocker lock(&g_mutex);
     g_lines.clear();
+    g_containing = containing;
     qInstallMessageHandler(Collect);
 }
 

@@ -4,10 +4,11 @@
 #include <QString>
 #include <QStringList>
 
-// Collects the Qt debug lines of the whole process while it lives.
+// Collects the Qt debug lines of the whole process while it lives; only those that contain
+// `containing` when it is given, so that floods of other lines cost no memory.
 class DebugCapture {
 public:
-    DebugCapture();
+    explicit DebugCapture(const QString& containing = {});
     ~DebugCapture();
     DebugCapture(const DebugCapture&) = delete;
     DebugCapture& operator=(const DebugCapture&) = delete;

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTcpSocket>
@@ -88,8 +89,8 @@ QByteArray FrameText(const QByteArray& frame) {
     return text;
 }
 
-EnginePeer::EnginePeer(const EngineSession& session)
-    : m_program(session.path(QStringLiteral("enginepeer"))) {
+EnginePeer::EnginePeer(const EngineSession& session, const QString& program) : m_program(session.path(program)) {
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(m_program).path()));
     EXPECT_TRUE(QFile::copy(QString::fromUtf8(kEngineFolder) + QStringLiteral("/Belvisahost.exe"), m_program));
 }
 
@@ -99,6 +100,11 @@ EnginePeer::~EnginePeer() {
 }
 
 bool EnginePeer::start() {
+    // A run before this one may have been terminated by the library, unnoticed as yet.
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
     m_process.start(m_program, {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                                  QStringLiteral("0")});
     if (!m_process.waitForStarted(5000)) {

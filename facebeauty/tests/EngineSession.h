@@ -41,16 +41,18 @@ private:
 // The JSON text of a received frame, checked to follow its decimal byte count exactly.
 QByteArray FrameText(const QByteArray& frame);
 
-// Runs a copy of the engine stand-in under another executable name, so that the library's
-// start call neither terminates it nor starts it; killed when destroyed.
+// Runs a copy of the engine stand-in that the library did not start, by default under another
+// executable name, so that the library's start call does not terminate it; killed when
+// destroyed. `program` is the copy's path within the session's folder.
 class EnginePeer {
 public:
-    explicit EnginePeer(const EngineSession& session);
+    explicit EnginePeer(const EngineSession& session, const QString& program = QStringLiteral("enginepeer"));
     ~EnginePeer();
     EnginePeer(const EnginePeer&) = delete;
     EnginePeer& operator=(const EnginePeer&) = delete;
 
-    // Starts the peer and waits until it accepts connections.
+    // Starts the peer, again when an earlier run has ended, and waits until it accepts
+    // connections.
     bool start();
 
 private:

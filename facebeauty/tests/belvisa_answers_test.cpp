@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <ostream>
 
 namespace {
@@ -73,6 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
                      {0, 2.5f, 0, -4.25f}, true},
         PositionCase{"NarrowedToFloat", R"({"event":"facePos","data":0,"left":0.1,"top":1e10,"right":3,"bottom":4})",
                      {0.1f, 1e10f, 3, 4}, true},
+        PositionCase{"BeyondTheFloatRange",
+                     R"({"event":"facePos","data":0,"left":1e300,"top":-1e39,"right":3.4028234663852886e38,)"
+                     R"("bottom":-4})",
+                     {0, 0, FLT_MAX, -4}, true},
         PositionCase{"EmptyObject", R"({})", {0, 0, 0, 0}, false},
         PositionCase{"EmptyAnswer", nullptr, {0, 0, 0, 0}, false}),
     [](const testing::TestParamInfo<PositionCase>& info) { return std::string(info.param.name); });

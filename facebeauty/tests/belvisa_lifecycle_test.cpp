@@ -193,4 +193,25 @@ TEST(BelvisaLifecycle, FailedFirstAttemptStillCountsConnectedAndLeavesACount) {
     EXPECT_EQ(EventsOf(session.receivedFrames()), (QByteArrayList{"SetSize", "faceNum", "faceNum"}));
 }
 
+// An engine of the library's executable name already runs when the process makes its first
+// start call (one left behind by a host that crashed): the worker's first attempt reaches it
+// before the start call terminates it. The start call must still leave the library connected
+// to the engine that it started. Each instance runs in a process of its own under ctest, so
+// each first run meets that race afresh; the later runs start over a closed library.
+class BelvisaStartOverRunningEngine : public testing::TestWithParam<int> {};
+
+TEST_P(BelvisaStartOverRunningEngine, ConnectsToTheEngineItStarted) {
+    EngineSession session;
+    EnginePeer stale(session, QStringLiteral("stale/Belvisahost.exe"));
+    for (int run = 0; run < 3; ++run) {
+        ASSERT_TRUE(stale.start());
+        ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
+        EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1) << "run " << run;
+        EXPECT_EQ(apiFaceBeautyGetFacePosition(1).left, 4.0f) << "run " << run;
+        ASSERT_EQ(apiFaceBeautyCloseEXE(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, BelvisaStartOverRunningEngine, testing::Range(0, 4));
+
 }  // namespace

@@ -1,13 +1,18 @@
 // The byte stream from the engine: answers cut into pieces, several messages in one write,
-// messages to ignore, counts that end the handling of a read, and answers that never come.
+// messages to ignore, counts that end the handling of a read, counts beyond any message,
+// bursts of messages, and answers that never come.
 #include "BelvisaApi.h"
 #include "DebugCapture.h"
 #include "EngineSession.h"
 
 #include <QJsonArray>
+#include <QFile>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <QtGlobal>
 
 #include <chrono>
 #include <ostream>
@@ -76,6 +81,101 @@ TEST(BelvisaStream, AnswerThatNeverComesIsGivenUpWithTheEmptyAnswer) {
     EXPECT_TRUE(debug.contains(QStringLiteral("[apiFaceBeautyGetFaceNumber] face num get false")));
     // The connection still serves later requests.
     EXPECT_EQ(apiFaceBeautyGetFacePosition(2).left, 8.0f);
+}
+
+struct DiscardCase {
+    const char* name;
+    const char* head;   // written wholly before the answer to the first request, and a pause
+    int megabytesAfter;  // then this many megabytes of "x"
+};
+
+void PrintTo(const DiscardCase& c, std::ostream* out) { *out << c.name; }
+
+// The most memory that the process has held so far.
+qint64 PeakMemoryKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        }
+    }
+    return 0;
+}
+
+class BelvisaDiscardTest : public testing::TestWithParam<DiscardCase> {};
+
+TEST_P(BelvisaDiscardTest, ReadIsDiscardedAndLaterAnswersArrive) {
+    // A count that no message may have must neither hold the bytes that follow it nor make
+    // the library wait for gigabytes: that read is dropped and the connection goes on.
+    const DiscardCase& c = GetParam();
+    const QJsonObject rule{{"floodHead", c.head}, {"floodBytes", c.megabytesAfter * 1048576.0}, {"pauseMs", 500}};
+    EngineSession session(QJsonObject{{"faceNum", rule}});
+    ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
+    DebugCapture debug(QStringLiteral("discards"));
+    const qint64 peakBefore = PeakMemoryKiB();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1);
+    EXPECT_EQ(apiFaceBeautyGetFacePosition(2).left, 8.0f);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 20s);
+    EXPECT_LT(PeakMemoryKiB() - peakBefore, 64 * 1024) << "the bytes after the count are not kept";
+    EXPECT_EQ(debug.lines().size(), 1) << debug.lines().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, BelvisaDiscardTest,
+    testing::Values(DiscardCase{"LargestInt", R"(2147483647{"data":0,"event":"faceNum","request_type":2})", 0},
+                    DiscardCase{"OneAboveTheLargestMessage", R"(67108865{"data":0})", 0},
+                    DiscardCase{"DigitsBeyondAnyCount", "999999999999999999999999", 0},
+                    DiscardCase{"LargestIntThenData", "2147483647{", 256}),
+    [](const testing::TestParamInfo<DiscardCase>& info) { return std::string(info.param.name); });
+
+// Drops every debug line while it lives, as a host without a debugger does.
+class DebugDropped {
+public:
+    DebugDropped() : m_previous(qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {})) {}
+    ~DebugDropped() { qInstallMessageHandler(m_previous); }
+    DebugDropped(const DebugDropped&) = delete;
+    DebugDropped& operator=(const DebugDropped&) = delete;
+
+private:
+    QtMessageHandler m_previous;
+};
+
+QJsonObject BurstBeforeFaceNum(int messages) {
+    const QJsonObject event{{"request_type", 3}, {"event", "refresh"}, {"data", 0}};
+    return {{"faceNum", QJsonObject{{"before", QJsonArray{event}}, {"beforeTimes", messages}}}};
+}
+
+TEST(BelvisaStream, AnswerBehindABurstInOneWriteArrivesInTime) {
+    // 20,000 messages and the answer in one write: the cost of a read must grow with its
+    // length, not with its square, debug lines included.
+    EngineSession session(BurstBeforeFaceNum(20000));
+    ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
+    DebugDropped dropped;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+}
+
+TEST(BelvisaStream, TraceOfTheRestOfAReadIsCapped) {
+    EngineSession session(BurstBeforeFaceNum(300));
+    ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
+    DebugCapture debug;
+    EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1);
+    const QStringList traces = debug.lines().filter(QRegularExpression(QStringLiteral("^receiveData ")));
+    ASSERT_GE(traces.size(), 301) << "each read, and the rest after each of its messages but the last";
+    // Only the reads themselves are traced whole; the rest after a message shows its first
+    // bytes and its length.
+    int whole = 0;
+    for (const QString& trace : traces) {
+        whole += trace.size() > 300 ? 1 : 0;
+    }
+    EXPECT_LE(whole, 2);
+    EXPECT_TRUE(traces[1].startsWith(QStringLiteral("receiveData \"45{"))) << traces[1].toStdString();
+    EXPECT_TRUE(traces[1].contains(QRegularExpression(QStringLiteral(" \\d+ bytes$")))) << traces[1].toStdString();
 }
 
 }  // namespace

@@ -21,9 +21,13 @@ AnswerRule AnswerScript::ruleFor(const QString& event) const {
         rule.reply = entry.value(QStringLiteral("reply")).toObject();
     }
     rule.before = entry.value(QStringLiteral("before")).toArray();
+    rule.beforeTimes = entry.value(QStringLiteral("beforeTimes")).toInt(1);
     for (const QJsonValue& offset : entry.value(QStringLiteral("splitAt")).toArray()) {
         rule.splitAt.push_back(offset.toInt());
     }
+    rule.floodHead = entry.value(QStringLiteral("floodHead")).toString().toUtf8();
+    rule.floodBytes = static_cast<qint64>(entry.value(QStringLiteral("floodBytes")).toDouble());
+    rule.pauseMs = entry.value(QStringLiteral("pauseMs")).toInt(rule.pauseMs);
     rule.delayMs = entry.value(QStringLiteral("delayMs")).toInt();
     rule.noAnswer = entry.value(QStringLiteral("noAnswer")).toBool();
     rule.close = entry.value(QStringLiteral("close")).toBool();

@@ -12,7 +12,11 @@
 //   "reply":    the answer's members besides "uuid" and "request_type" (default: per event)
 //   "before":   messages written ahead of the answer in the same write; objects are framed
 //               ("%UUID%" as a "uuid" value becomes the request's uuid), texts go as they stand
+//   "beforeTimes": write the "before" messages this many times over (default once)
 //   "splitAt":  byte offsets at which the answer is cut into separate writes, with pauses
+//   "pauseMs":  the pause after each piece of "splitAt" and after the flood (default 30)
+//   "floodHead", "floodBytes": ahead of everything else, this text and then this many
+//               bytes of "x", each written wholly, then a pause
 //   "delayMs":  wait this long before answering
 //   "noAnswer": never answer
 //   "close":    close the connection after the answer (or instead of it, with "noAnswer")
@@ -22,7 +26,11 @@
 struct AnswerRule {
     std::optional<QJsonObject> reply;
     QJsonArray before;
+    int beforeTimes = 1;
     std::vector<int> splitAt;
+    int pauseMs = 30;
+    QByteArray floodHead;
+    qint64 floodBytes = 0;
     int delayMs = 0;
     bool noAnswer = false;
     bool close = false;

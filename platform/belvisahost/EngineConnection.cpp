@@ -9,11 +9,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
-
-constexpr int kPieceDelayMs = 30;
 
 QByteArray Framed(const QJsonObject& object) {
     const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
@@ -86,18 +85,22 @@ void EngineConnection::handleMessage(const QByteArray& frame, const QByteArray& 
 void EngineConnection::answer(const QJsonObject& request, const AnswerRule& rule) {
     const QString uuid = request.value(QStringLiteral("uuid")).toString();
     const QString event = request.value(QStringLiteral("event")).toString();
-    QByteArray bytes;
+    if (!rule.floodHead.isEmpty() || rule.floodBytes > 0) {
+        flood(rule);
+    }
+    QByteArray before;
     for (const QJsonValue& item : rule.before) {
         if (item.isString()) {
-            bytes += item.toString().toUtf8();
+            before += item.toString().toUtf8();
             continue;
         }
         QJsonObject extra = item.toObject();
         if (extra.value(QStringLiteral("uuid")).toString() == QLatin1String("%UUID%")) {
             extra.insert(QStringLiteral("uuid"), uuid);
         }
-        bytes += Framed(extra);
+        before += Framed(extra);
     }
+    QByteArray bytes = before.repeated(std::max(rule.beforeTimes, 0));
     if (!rule.noAnswer) {
         QJsonObject reply = rule.reply ? *rule.reply : DefaultReply(event, request.value(QStringLiteral("data")));
         reply.insert(QStringLiteral("uuid"), uuid);
@@ -113,13 +116,13 @@ void EngineConnection::answer(const QJsonObject& request, const AnswerRule& rule
         bytes = held.join();
         held.clear();
     }
-    writePieces(bytes, rule.splitAt);
+    writePieces(bytes, rule.splitAt, rule.pauseMs);
     if (rule.close) {
         m_socket->disconnectFromHost();
     }
 }
 
-void EngineConnection::writePieces(const QByteArray& bytes, const std::vector<int>& splitAt) {
+void EngineConnection::writePieces(const QByteArray& bytes, const std::vector<int>& splitAt, int pauseMs) {
     int from = 0;
     for (const int at : splitAt) {
         if (at <= from || at >= bytes.size()) {
@@ -128,9 +131,27 @@ void EngineConnection::writePieces(const QByteArray& bytes, const std::vector<in
         m_socket->write(bytes.mid(from, at - from));
         m_socket->flush();
         m_socket->waitForBytesWritten(1000);
-        QThread::msleep(kPieceDelayMs);
+        QThread::msleep(static_cast<unsigned long>(std::max(pauseMs, 0)));
         from = at;
     }
     m_socket->write(bytes.mid(from));
     m_socket->flush();
+}
+
+void EngineConnection::flood(const AnswerRule& rule) {
+    writeWholly(rule.floodHead);
+    const QByteArray chunk(1 << 20, 'x');
+    for (qint64 left = rule.floodBytes; left > 0 && m_socket->state() == QAbstractSocket::ConnectedState;
+         left -= chunk.size()) {
+        writeWholly(left < chunk.size() ? chunk.left(static_cast<int>(left)) : chunk);
+    }
+    QThread::msleep(static_cast<unsigned long>(std::max(rule.pauseMs, 0)));
+}
+
+// Writes `bytes` and waits until the system has taken them all, so that a pause after it
+// separates it from what follows.
+void EngineConnection::writeWholly(const QByteArray& bytes) {
+    m_socket->write(bytes);
+    while (m_socket->bytesToWrite() > 0 && m_socket->waitForBytesWritten(5000)) {
+    }
 }

@@ -23,7 +23,9 @@ private:
     void onReadyRead();
     void handleMessage(const QByteArray& frame, const QByteArray& text);
     void answer(const QJsonObject& request, const AnswerRule& rule);
-    void writePieces(const QByteArray& bytes, const std::vector<int>& splitAt);
+    void flood(const AnswerRule& rule);
+    void writeWholly(const QByteArray& bytes);
+    void writePieces(const QByteArray& bytes, const std::vector<int>& splitAt, int pauseMs);
 
     QTcpSocket* m_socket;
     const AnswerScript& m_script;
