@@ -114,7 +114,11 @@ TEST(OpenMedia, RefusesWhatItCannotRead) {
     for (const std::string& bytes : files) {
         const std::wstring path = folder / L"file.bin";
         ASSERT_TRUE(WriteFileBytes(path, bytes));
-        EXPECT_FALSE(OpenMedia(Utf8(path))) << bytes.size() << " bytes";
+        // A picture is opened by its header and decoded when first shown: one cut off after
+        // its header opens, but gives no frame.
+        const auto source = OpenMedia(Utf8(path));
+        BgraImage frame;
+        EXPECT_TRUE(!source || !source->FrameAt(0, frame)) << bytes.size() << " bytes";
     }
     EXPECT_FALSE(OpenMedia(Utf8(folder / L"missing.png")));
 }
