@@ -133,18 +133,10 @@ TEST(MattivoUnreadableMusic, TheJobGoesOnWithoutIt) {
     EXPECT_EQ(ReadY4mFrame(job.Output(), 1).frameCount, 2);
 }
 
-// Files of the job's folder other than the journal and the progress file.
-std::vector<std::wstring> FolderFiles(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::wstring name = found.cFileName;
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && name != L"journal.txt") names.push_back(name);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
+// Files of the job's folder other than the journal.
+std::vector<std::wstring> FolderFiles(MattivoJobFixture& job) {
+    std::vector<std::wstring> names = testing_support::FileNames(job.Path(L""));
+    names.erase(std::remove(names.begin(), names.end(), L"journal.txt"), names.end());
     return names;
 }
 
@@ -194,7 +186,7 @@ TEST_P(MattivoOutputOverAnInput, IsRefusedAndTheInputKept) {
     ASSERT_TRUE(WriteWav(music, 400));
     const std::wstring input = job.Path(c.input);
     const std::string before = testing_support::ReadFileBytes(input);
-    const std::vector<std::wstring> filesBefore = FolderFiles(job.Path(L""));
+    const std::vector<std::wstring> filesBefore = FolderFiles(job);
 
     const std::wstring output = c.spelling(input);
     if (c.spelling != AsGiven) {
@@ -207,7 +199,7 @@ TEST_P(MattivoOutputOverAnInput, IsRefusedAndTheInputKept) {
     EXPECT_EQ(run.exitCode, kFailure);
     EXPECT_EQ(run.out, "-------failure-------\r\n");
     EXPECT_EQ(testing_support::ReadFileBytes(input), before);
-    std::vector<std::wstring> filesAfter = FolderFiles(job.Path(L""));
+    std::vector<std::wstring> filesAfter = FolderFiles(job);
     filesAfter.erase(std::remove(filesAfter.begin(), filesAfter.end(), L"progress.txt"), filesAfter.end());
     EXPECT_EQ(filesAfter, filesBefore);
 }

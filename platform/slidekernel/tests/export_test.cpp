@@ -185,20 +185,6 @@ TEST_F(ExportFixture, FailureReportsMinusOne) {
     EXPECT_EQ(progress.Poll(), -1);
 }
 
-// Only the inputs and the output itself may be in the folder after an export.
-std::vector<std::wstring> FolderFiles(const TempFolder& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileW((folder / L"*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.emplace_back(found.cFileName);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A composition of no length shows nothing: no frame of it is a video.
 TEST_F(ExportFixture, ZeroLengthFailsAndWritesNothing) {
     ExportProgress progress;
@@ -236,7 +222,7 @@ TEST_F(ExportFixture, OutputThatIsAnInputIsRefused) {
         EXPECT_EQ(progress.Poll(), -1) << c.name;
         EXPECT_EQ(testing_support::ReadFileBytes(folder_ / c.input), before) << c.name;
     }
-    EXPECT_EQ(FolderFiles(folder_), (std::vector<std::wstring>{L"Long Music Name.wav", L"background.png", L"clip.y4m"}));
+    EXPECT_EQ(testing_support::FileNames(folder_.Path()), (std::vector<std::wstring>{L"Long Music Name.wav", L"background.png", L"clip.y4m"}));
 }
 
 // A picture that cannot be decoded shows only from the third frame on: the export stops there,
@@ -255,7 +241,7 @@ TEST_F(ExportFixture, ExportCutShortKeepsThePreviousOutput) {
     EXPECT_FALSE(ExportComposition(composition, progress));
     EXPECT_EQ(progress.Poll(), -1);
     EXPECT_EQ(testing_support::ReadFileBytes(folder_ / L"out.y4m"), "the previous output");
-    EXPECT_EQ(FolderFiles(folder_),
+    EXPECT_EQ(testing_support::FileNames(folder_.Path()),
               (std::vector<std::wstring>{L"background.png", L"clip.y4m", L"damaged.png", L"out.y4m"}));
 }
 
