@@ -18,7 +18,8 @@ public:
     // False when the pixels cannot be decoded.
     bool FrameAt(double timeMs, BgraImage& frame) override;
 
-    // 8192 x 8192: four bytes a pixel make 256 MiB, as much as a 32-bit process can be sure of.
+    // 8192 x 8192: at four bytes a pixel 256 MiB, and the decoder needs about as much again
+    // while it works; more would not fit a 32-bit process with any certainty.
     static constexpr long long kMaxPicturePixels = 8192LL * 8192;
 
 private:
