@@ -88,10 +88,12 @@ bool PictureReader::Decode() {
     int width = 0;
     int height = 0;
     int channels = 0;
-    // Grey pictures stay two bytes a pixel (grey, alpha) rather than four. stb_image reports
-    // the file's own channels, which a transparency chunk may not count, so the layout is
-    // asked for rather than taken from what it reports.
-    const int layout = channels_ <= 2 ? 2 : 4;
+    // Grey pictures stay two bytes a pixel (grey, alpha), JPEG and BMP colour pictures
+    // without alpha three, rather than four. stb_image reports the file's own channels, which
+    // a PNG transparency chunk does not count, so the layout is asked for rather than taken
+    // from what it reports, and a PNG in colour always gets its alpha.
+    const bool png = info_.videoCodec == "png";
+    const int layout = channels_ <= 2 ? 2 : channels_ == 3 && !png ? 3 : 4;
     const std::unique_ptr<stbi_uc, StbFree> data{
         stbi_load_from_callbacks(&kFileCallbacks, file.get(), &width, &height, &channels, layout)};
     if (!data || width != info_.width || height != info_.height) return false;
@@ -114,7 +116,7 @@ bool PictureReader::Decode() {
             to[0] = grey ? from[0] : from[2];
             to[1] = grey ? from[0] : from[1];
             to[2] = from[0];
-            to[3] = grey ? from[1] : from[3];
+            to[3] = grey ? from[1] : layout == 4 ? from[3] : 255;
         }
     }
     return true;

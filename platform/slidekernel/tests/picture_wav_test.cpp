@@ -44,6 +44,7 @@ TEST_P(PictureKinds, OneFrameWithoutDuration) {
         ASSERT_EQ(frame.width, 16);
         ASSERT_EQ(frame.height, 9);
         EXPECT_TRUE(PixelNear(frame, 15, 8, 200, 40, 90, c.tolerance));
+        EXPECT_EQ(frame.At(15, 8)[3], 255);  // opaque
     }
 }
 
