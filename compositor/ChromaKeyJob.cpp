@@ -59,15 +59,17 @@ int32_t MainChromaKey::MakeChromaKeyVideo() {
     PrintDebugInfo(L"背景图输入目录:" + m_ImagePath);
     if (media == nullptr) {
         rdVEDeleteScene(scene);
-    } else {
-        int32_t r = rdVESetMediaDisplayMode(media, 3);
-        PrintDebugInfo(L"rdVESetMediaDisplayMode 返回值:" + Number(r));
-        rdVESetMediaShowRect(media, SLIDE_RECT{0.0f, 0.0f, 1.0f, 1.0f});
-        r = rdVESetMediaTimeLine(media, 0, 0);
-        PrintDebugInfo(L"rdVESetMediaTimeLine 返回值:" + Number(r));
-        r = rdVEAddScene(m_hVirual, scene);
-        PrintDebugInfo(L"rdVEAddScene 返回值:" + Number(r));
+        // Without its picture the composite would show black where the key colour was.
+        PrintDebugInfo(L"背景图无法读取");
+        return 0;
     }
+    int32_t r = rdVESetMediaDisplayMode(media, 3);
+    PrintDebugInfo(L"rdVESetMediaDisplayMode 返回值:" + Number(r));
+    rdVESetMediaShowRect(media, SLIDE_RECT{0.0f, 0.0f, 1.0f, 1.0f});
+    r = rdVESetMediaTimeLine(media, 0, 0);
+    PrintDebugInfo(L"rdVESetMediaTimeLine 返回值:" + Number(r));
+    r = rdVEAddScene(m_hVirual, scene);
+    PrintDebugInfo(L"rdVEAddScene 返回值:" + Number(r));
 
     // Keyed scene: the green-screen video in its rectangle, its key colour taken out.
     const RDVE_HSCENE pip = rdVECreatePIPScene(0, m_TotalTime);
@@ -75,36 +77,38 @@ int32_t MainChromaKey::MakeChromaKeyVideo() {
     media = rdVESceneAddMedia(pip, WideStrToUtf8(m_OldVideoPath).get());
     if (media == nullptr) {
         rdVEDeleteScene(pip);
-    } else {
-        rdVESetMediaDisplayMode(media, 3);
-        rdVESetMediaCutTime(media, 0, m_TotalTime);
-        rdVESetMediaTimeLine(media, 0, 0);
-        rdVESetMediaShowRect(media, m_VideoCoord.empty() ? SLIDE_RECT{0.0f, 0.0f, 1.0f, 1.0f} : m_PosRect);
-
-        KeyRgb key;
-        if (m_rgbCode.empty()) {
-            const std::optional<ColourValue> colour = GetKeyColor();
-            if (!colour) {
-                // Keying black by default would wreck the video; better no video at all.
-                PrintDebugInfo(L"未能取得抠像颜色");
-                return 0;
-            }
-            key.red = static_cast<int32_t>(*colour & 0xFF);
-            key.green = static_cast<int32_t>((*colour >> 8) & 0xFF);
-            key.blue = static_cast<int32_t>((*colour >> 16) & 0xFF);
-        } else {
-            key = ParseRgbCode(m_rgbCode);
-        }
-        m_dbThreshold = EffectiveThreshold(m_dbThreshold);
-        rdVESetMediaChromaKey2(media, 1, key.red, key.green, key.blue, m_dbThreshold, 0.1);
-        rdVEAddScene(m_hVirual, pip);
+        // Without the green-screen video the composite would be the background alone.
+        PrintDebugInfo(L"绿幕视频无法读取");
+        return 0;
     }
+    rdVESetMediaDisplayMode(media, 3);
+    rdVESetMediaCutTime(media, 0, m_TotalTime);
+    rdVESetMediaTimeLine(media, 0, 0);
+    rdVESetMediaShowRect(media, m_VideoCoord.empty() ? SLIDE_RECT{0.0f, 0.0f, 1.0f, 1.0f} : m_PosRect);
+
+    KeyRgb key;
+    if (m_rgbCode.empty()) {
+        const std::optional<ColourValue> colour = GetKeyColor();
+        if (!colour) {
+            // Keying black by default would wreck the video; better no video at all.
+            PrintDebugInfo(L"未能取得抠像颜色");
+            return 0;
+        }
+        key.red = static_cast<int32_t>(*colour & 0xFF);
+        key.green = static_cast<int32_t>((*colour >> 8) & 0xFF);
+        key.blue = static_cast<int32_t>((*colour >> 16) & 0xFF);
+    } else {
+        key = ParseRgbCode(m_rgbCode);
+    }
+    m_dbThreshold = EffectiveThreshold(m_dbThreshold);
+    rdVESetMediaChromaKey2(media, 1, key.red, key.green, key.blue, m_dbThreshold, 0.1);
+    rdVEAddScene(m_hVirual, pip);
 
     if (!m_BgmPath.empty()) {
         int64_t musicDuration = 0;
         TAUDIO_TRACK_INFO musicAudio{};
         TVIDEO_TRACK_INFO musicVideo{};
-        const int32_t r =
+        r =
             rdVEGetMediaInfoLite(WideStrToUtf8(m_BgmPath).get(), &musicDuration, &musicAudio, &musicVideo);
         const MusicTimes times = ComputeMusicTimes(m_TotalTime, musicDuration, m_BgmIsLoop != FALSE);
         rdVEAddAudioMedia(m_hVirual, WideStrToUtf8(m_BgmPath).get(), MusicVolume(m_Volume), times.t1, times.t2,
@@ -122,7 +126,7 @@ int32_t MainChromaKey::MakeChromaKeyVideo() {
     rdVESetAudioBitrate(h, m_audioAttr.Bitrate);
     rdVESetAudioSamples(h, m_audioAttr.Samples);
     rdVESetAudioChannels(h, m_audioAttr.Channels);
-    int32_t r = rdVESetOutPath(h, WideStrToUtf8(m_VideoOutPutPath).get());
+    r = rdVESetOutPath(h, WideStrToUtf8(m_VideoOutPutPath).get());
     PrintDebugInfo(L"rdVESetOutPath 返回值:" + Number(r));
     PrintDebugInfo(L"输出目录:" + m_VideoOutPutPath);
 

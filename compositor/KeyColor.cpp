@@ -26,12 +26,12 @@ std::optional<VideoSnapshot> MainChromaKey::GetVideoSnapshot(const std::wstring&
                                                              int32_t height) {
     const SnapshotSource snapshot(rdVEMediaSnapshotOpen(WideStrToUtf8(path).get()));
     if (time < 0) time = 0;
-    // Without a source, or without a size to ask for, there is no picture.
-    if (snapshot.Get() == nullptr || width <= 0 || height <= 0) return std::nullopt;
+    if (snapshot.Get() == nullptr) return std::nullopt;
+    // A size of 0 or less is still asked for, with an empty buffer: the engine refuses it.
     VideoSnapshot picture;
     picture.width = width;
     picture.height = height;
-    picture.bgra.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    if (width > 0 && height > 0) picture.bgra.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     if (rdVEMediaSnapshotBGRA(snapshot.Get(), 1, time, width, height, picture.bgra.data()) != 1) return std::nullopt;
     return picture;
 }

@@ -77,19 +77,43 @@ bool WritePng(const std::wstring& path, int width, int height, const PixelAt& at
     return testing_support::WriteFileBytes(path, png);
 }
 
-bool WriteY4m(const std::wstring& path, int width, int height, int frames, const FramePixelAt& at) {
-    std::string data = "YUV4MPEG2 W" + std::to_string(width) + " H" + std::to_string(height) + " F25:1 Ip A1:1 C444\n";
-    const size_t plane = static_cast<size_t>(width) * height;
+bool WriteY4m(const std::wstring& path, int width, int height, int frames, const FramePixelAt& at,
+              const std::string& colourSpace, const std::string& extraHeader) {
+    // Chroma taken from the top-left pixel of each block: 4:2:0 halves both ways, 4:2:2 the
+    // width. Above 8 bits each sample is the 8-bit one shifted up, in two bytes.
+    const bool mono = colourSpace.rfind("mono", 0) == 0;
+    const size_t p = colourSpace.find('p');
+    const int bits = mono ? (colourSpace.size() > 4 ? std::stoi(colourSpace.substr(4)) : 8)
+                          : (p != std::string::npos ? std::stoi(colourSpace.substr(p + 1)) : 8);
+    const int shiftX = !mono && colourSpace[1] == '2' ? 1 : 0;
+    const int shiftY = !mono && colourSpace.rfind("420", 0) == 0 ? 1 : 0;
+    const auto put = [bits](std::string& out, int sample) {
+        if (bits == 8) {
+            out += static_cast<char>(sample);
+        } else {
+            const int value = sample << (bits - 8);
+            out += static_cast<char>(value & 0xFF);
+            out += static_cast<char>(value >> 8);
+        }
+    };
+    std::string data = "YUV4MPEG2 W" + std::to_string(width) + " H" + std::to_string(height) + " F25:1 " +
+                       (extraHeader.empty() ? "Ip A1:1" : extraHeader) + " C" + colourSpace + "\n";
+    const int chromaWidth = (width + (1 << shiftX) - 1) >> shiftX;
+    const int chromaHeight = (height + (1 << shiftY) - 1) >> shiftY;
     for (int f = 0; f < frames; ++f) {
-        std::string y(plane, '\0'), u(plane, '\0'), v(plane, '\0');
+        std::string y, u, v;
         for (int row = 0; row < height; ++row) {
             for (int col = 0; col < width; ++col) {
-                const Rgba p = at(f, col, row);
-                const size_t i = static_cast<size_t>(row) * width + col;
+                const Rgba c = at(f, col, row);
                 // BT.601 video range.
-                y[i] = static_cast<char>(Clamp8(((66 * p.r + 129 * p.g + 25 * p.b + 128) >> 8) + 16));
-                u[i] = static_cast<char>(Clamp8(((-38 * p.r - 74 * p.g + 112 * p.b + 128) >> 8) + 128));
-                v[i] = static_cast<char>(Clamp8(((112 * p.r - 94 * p.g - 18 * p.b + 128) >> 8) + 128));
+                put(y, Clamp8(((66 * c.r + 129 * c.g + 25 * c.b + 128) >> 8) + 16));
+            }
+        }
+        for (int row = 0; row < chromaHeight && !mono; ++row) {
+            for (int col = 0; col < chromaWidth; ++col) {
+                const Rgba c = at(f, col << shiftX, row << shiftY);
+                put(u, Clamp8(((-38 * c.r - 74 * c.g + 112 * c.b + 128) >> 8) + 128));
+                put(v, Clamp8(((112 * c.r - 94 * c.g - 18 * c.b + 128) >> 8) + 128));
             }
         }
         data += "FRAME\n" + y + u + v;

@@ -16,8 +16,11 @@ using FramePixelAt = std::function<Rgba(int frame, int x, int y)>;
 // A PNG picture with straight alpha.
 bool WritePng(const std::wstring& path, int width, int height, const PixelAt& at);
 
-// A 4:4:4 YUV4MPEG2 video at 25 frames a second (40 ms a frame); alpha is ignored.
-bool WriteY4m(const std::wstring& path, int width, int height, int frames, const FramePixelAt& at);
+// A YUV4MPEG2 video at 25 frames a second (40 ms a frame); alpha is ignored. The colour space
+// is one the stream header names: "444", "420p10", "422p10", "444p10", "mono16" and their kin;
+// `extraHeader` replaces the default "Ip A1:1" (field order, pixel shape and extensions).
+bool WriteY4m(const std::wstring& path, int width, int height, int frames, const FramePixelAt& at,
+              const std::string& colourSpace = "444", const std::string& extraHeader = "");
 
 // A 16-bit mono PCM WAVE file of silence lasting `durationMs`.
 bool WriteWav(const std::wstring& path, int durationMs);

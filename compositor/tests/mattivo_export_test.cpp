@@ -25,7 +25,9 @@ Strings DetectedKey(const PixelAt& at, int width = 40, int height = 30) {
     const RunResult run = job.Run({L"-imp", job.Background(), L"-vp", source, L"-out", job.Output(), L"-progress",
                                    job.Progress()});
     EXPECT_TRUE(run.ended);
-    EXPECT_EQ(run.exitCode, 0u) << run.out;
+    // A still picture lasts no time: its key colour is found and handed over, then the export
+    // of a composition of no length fails.
+    EXPECT_EQ(run.exitCode, static_cast<DWORD>(-1)) << run.out;
     return KeyColour(job);
 }
 

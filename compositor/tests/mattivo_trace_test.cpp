@@ -63,5 +63,23 @@ TEST(MattivoTraces, MissingVideoIsTraced) {
     ExpectTracesInOrder(run.traces, {L"参数0----vp", missing, L"视频不存在", L"参数1---" + missing});
 }
 
+// A background or green-screen video that the engine refuses ends the job before the export,
+// with a trace that names the refused input.
+TEST(MattivoTraces, RefusedInputsAreTraced) {
+    for (const bool backgroundRefused : {true, false}) {
+        MattivoJobFixture job;
+        const std::wstring unreadable = job.Path(L"unreadable.bin");
+        ASSERT_TRUE(testing_support::WriteFileBytes(unreadable, "neither a picture nor a video"));
+        const std::vector<std::wstring> arguments = {
+            L"-imp", backgroundRefused ? unreadable : job.Background(), L"-vp", backgroundRefused ? job.GreenVideo() : unreadable,
+            L"-out", job.Output(), L"-progress", job.Progress(), L"-rgb", L"0,200,0"};
+        const RunResult run = job.Run(arguments, {}, true);
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(run.exitCode, static_cast<DWORD>(-1));
+        ExpectTracesInOrder(run.traces, {backgroundRefused ? L"背景图无法读取" : L"绿幕视频无法读取"});
+        EXPECT_TRUE(CallsOf(job.Journal(), "rdVEEditMedia").empty());
+    }
+}
+
 }  // namespace
 }  // namespace mattivo_test

@@ -45,6 +45,8 @@ struct Composition {
     double framesPerSecond = 25;
     std::string outPath;
     std::vector<SceneLayer> scenes;
+    // The music files: not mixed, but inputs all the same, which the output must not replace.
+    std::vector<std::string> audioPaths;
 
     int OutputWidth() const { return borders.left + frameWidth + borders.right; }
     int OutputHeight() const { return borders.top + frameHeight + borders.bottom; }

@@ -14,6 +14,7 @@ Composition VirtualVideo::Snapshot() const {
         for (const auto& media : scene->media) layer.media.push_back(media->layer);
         composition.scenes.push_back(std::move(layer));
     }
+    for (const AudioTrack& track : audio) composition.audioPaths.push_back(track.path);
     return composition;
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FileIdentity.h"
 #include "FrameComposer.h"
+#include "StagedOutput.h"
 #include "Y4mWriter.h"
 
 namespace slidekernel {
@@ -17,29 +19,47 @@ double UsableFrameRate(double framesPerSecond) {
                : kDefaultFramesPerSecond;
 }
 
+// True when the output path names one of the files the composition reads.
+bool OutputIsAnInput(const Composition& composition) {
+    for (const SceneLayer& scene : composition.scenes) {
+        for (const MediaLayer& media : scene.media) {
+            if (SameFile(composition.outPath, media.path)) return true;
+        }
+    }
+    for (const std::string& path : composition.audioPaths) {
+        if (SameFile(composition.outPath, path)) return true;
+    }
+    return false;
+}
+
 bool WriteVideo(const Composition& composition, ExportProgress& progress) {
     if (composition.outPath.empty() || composition.frameWidth <= 0 || composition.frameHeight <= 0) {
         return false;
     }
+    // A composition of no length has nothing to show: a frame of it would be a video of nothing.
+    if (composition.DurationMs() <= 0) return false;
+    if (OutputIsAnInput(composition)) return false;
+    FrameComposer composer(composition);
+    if (!composer.Ready()) return false;
     const double fps = UsableFrameRate(composition.framesPerSecond);
     const long long frames =
         std::max<long long>(1, std::llround(static_cast<double>(composition.DurationMs()) * fps / 1000));
+    StagedOutput output(composition.outPath);
     Y4mWriter writer;
-    if (!writer.Open(composition.outPath, composition.OutputWidth(), composition.OutputHeight(), fps)) {
+    if (!output.Ready() || !writer.Open(output.Path(), composition.OutputWidth(), composition.OutputHeight(), fps,
+                                        composer.OutputShape())) {
         return false;
     }
-    FrameComposer composer(composition);
     BgraImage canvas;
     for (long long i = 0; i < frames; ++i) {
-        composer.Compose(static_cast<double>(i) * 1000 / fps, canvas);
-        if (!writer.WriteFrame(canvas)) {
+        if (!composer.Compose(static_cast<double>(i) * 1000 / fps, canvas) || !writer.WriteFrame(canvas)) {
             writer.Close();
             return false;
         }
-        // The last step, closing the file, is what makes it 100.
+        // The last step, putting the complete file in place, is what makes it 100.
         if (i + 1 < frames) progress.Report(100.0 * static_cast<double>(i + 1) / static_cast<double>(frames));
     }
-    return writer.Close();
+    return writer.Close() && output.Commit();
 }
 
 }  // namespace

@@ -14,6 +14,16 @@ std::wstring WideFromUtf8(const std::string& text) {
     return wide;
 }
 
+std::string Utf8FromWide(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int length = static_cast<int>(text.size());
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return {};
+    std::string utf8(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), length, utf8.data(), size, nullptr, nullptr);
+    return utf8;
+}
+
 UniqueFile OpenFile(const std::string& utf8Path, const wchar_t* mode) {
     const std::wstring path = WideFromUtf8(utf8Path);
     if (path.empty()) return UniqueFile{};

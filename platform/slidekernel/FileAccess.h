@@ -12,6 +12,7 @@ using UniqueFile = std::unique_ptr<FILE, FileCloser>;
 
 // The engine takes UTF-8 paths; Windows opens files by their UTF-16 names.
 std::wstring WideFromUtf8(const std::string& text);
+std::string Utf8FromWide(const std::wstring& text);
 
 // Opens a file by its UTF-8 path with a C runtime mode ("rb", "wb"); empty on failure.
 UniqueFile OpenFile(const std::string& utf8Path, const wchar_t* mode);

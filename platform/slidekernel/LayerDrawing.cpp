@@ -4,9 +4,7 @@
 #include <cmath>
 
 namespace slidekernel {
-namespace {
 
-// A rectangle far outside the frame (or not a number) places nothing visible.
 bool Placeable(const ShowRect& rect) {
     for (const float v : {rect.left, rect.top, rect.right, rect.bottom}) {
         if (!std::isfinite(v) || std::fabs(v) > 1000.0f) return false;
@@ -14,7 +12,16 @@ bool Placeable(const ShowRect& rect) {
     return true;
 }
 
-}  // namespace
+Placement PlaceRect(const PixelRect& area, const ShowRect& rect) {
+    const int areaWidth = area.right - area.left;
+    const int areaHeight = area.bottom - area.top;
+    Placement placed;
+    placed.left = area.left + std::llround(double{rect.left} * areaWidth);
+    placed.top = area.top + std::llround(double{rect.top} * areaHeight);
+    placed.width = std::llround(double{rect.right} * areaWidth) - std::llround(double{rect.left} * areaWidth);
+    placed.height = std::llround(double{rect.bottom} * areaHeight) - std::llround(double{rect.top} * areaHeight);
+    return placed;
+}
 
 double ColourDistance(const uint8_t* bgra, int red, int green, int blue) {
     const double dr = bgra[2] - red;
@@ -30,15 +37,12 @@ bool IsKeyedOut(const uint8_t* bgra, const ColourKey& key) {
 void DrawLayer(BgraImage& canvas, const PixelRect& area, const ShowRect& rect,
                const BgraImage& source, const ColourKey& key) {
     if (source.Empty() || !Placeable(rect)) return;
-    const int areaWidth = area.right - area.left;
-    const int areaHeight = area.bottom - area.top;
     // The placed rectangle before clipping, so that clipping does not change the scale.
-    const long long placedLeft = area.left + std::llround(double{rect.left} * areaWidth);
-    const long long placedTop = area.top + std::llround(double{rect.top} * areaHeight);
-    const long long placedWidth = std::llround(double{rect.right} * areaWidth) -
-                                  std::llround(double{rect.left} * areaWidth);
-    const long long placedHeight = std::llround(double{rect.bottom} * areaHeight) -
-                                   std::llround(double{rect.top} * areaHeight);
+    const Placement placed = PlaceRect(area, rect);
+    const long long placedLeft = placed.left;
+    const long long placedTop = placed.top;
+    const long long placedWidth = placed.width;
+    const long long placedHeight = placed.height;
     if (placedWidth <= 0 || placedHeight <= 0) return;
     const long long left = std::max<long long>(placedLeft, std::max(area.left, 0));
     const long long top = std::max<long long>(placedTop, std::max(area.top, 0));

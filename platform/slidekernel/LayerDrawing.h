@@ -32,6 +32,17 @@ struct PixelRect {
     int bottom = 0;
 };
 
+// Where a rectangle of the picture area lands in output pixels, before any clipping.
+struct Placement {
+    long long left = 0;
+    long long top = 0;
+    long long width = 0;
+    long long height = 0;
+};
+Placement PlaceRect(const PixelRect& area, const ShowRect& rect);
+// False for a rectangle far outside the frame (or not a number): it places nothing visible.
+bool Placeable(const ShowRect& rect);
+
 double ColourDistance(const uint8_t* bgra, int red, int green, int blue);
 bool IsKeyedOut(const uint8_t* bgra, const ColourKey& key);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "BgraImage.h"
+#include "PixelShape.h"
 
 namespace slidekernel {
 
@@ -18,6 +19,7 @@ struct MediaInfo {
     int videoBitrate = 0;  // bits per second
     double frameRate = 0;  // frames per second; 0 for a still picture
     double aspect = 0;     // display width / height
+    PixelShape shape;      // square progressive pixels unless the video says otherwise
 
     bool hasAudio = false;
     std::string audioCodec;
@@ -34,6 +36,10 @@ public:
     // The frame shown at `timeMs` (times past the end show the last frame); false when the
     // medium has no pictures or the frame cannot be read.
     virtual bool FrameAt(double timeMs, BgraImage& frame) = 0;
+    // The size the medium will be drawn at, before its first frame is asked for. A still
+    // picture larger than that keeps only that many pixels: drawn by nearest sample, the
+    // smaller copy gives the same output pixels.
+    virtual void SetDrawSize(int, int) {}
 
 protected:
     MediaInfo info_;

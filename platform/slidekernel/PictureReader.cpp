@@ -7,58 +7,118 @@
 namespace slidekernel {
 namespace {
 
-constexpr size_t kMaxPictureFile = 256u << 20;
+constexpr long long kMaxPictureFile = 256LL << 20;
 constexpr int kMaxDimension = 16384;
 
 struct StbFree {
     void operator()(stbi_uc* data) const { stbi_image_free(data); }
 };
 
-const char* CodecName(const std::string& bytes) {
-    if (bytes.compare(0, 4, "\x89PNG") == 0) return "png";
-    if (bytes.compare(0, 2, "BM") == 0) return "bmp";
+// stb_image reads straight from the file, so the compressed bytes are never held whole.
+int ReadBytes(void* user, char* data, int size) {
+    return static_cast<int>(std::fread(data, 1, static_cast<size_t>(size), static_cast<FILE*>(user)));
+}
+void SkipBytes(void* user, int count) { _fseeki64(static_cast<FILE*>(user), count, SEEK_CUR); }
+int AtEnd(void* user) { return std::feof(static_cast<FILE*>(user)) != 0 || std::ferror(static_cast<FILE*>(user)) != 0; }
+constexpr stbi_io_callbacks kFileCallbacks{ReadBytes, SkipBytes, AtEnd};
+
+// The opened file when its size is within bounds; empty otherwise.
+UniqueFile OpenPictureFile(const std::string& utf8Path) {
+    UniqueFile file = OpenFile(utf8Path, L"rb");
+    if (!file || _fseeki64(file.get(), 0, SEEK_END) != 0) return UniqueFile{};
+    const long long size = _ftelli64(file.get());
+    if (size <= 0 || size > kMaxPictureFile || _fseeki64(file.get(), 0, SEEK_SET) != 0) return UniqueFile{};
+    return file;
+}
+
+const char* CodecName(FILE* file) {
+    unsigned char signature[4] = {};
+    const size_t read = std::fread(signature, 1, sizeof signature, file);
+    if (read == 4 && signature[0] == 0x89 && signature[1] == 'P' && signature[2] == 'N' && signature[3] == 'G') {
+        return "png";
+    }
+    if (read >= 2 && signature[0] == 'B' && signature[1] == 'M') return "bmp";
     return "mjpeg";
 }
 
 }  // namespace
 
 std::unique_ptr<PictureReader> PictureReader::Open(const std::string& utf8Path) {
-    std::string bytes;
-    if (!ReadWholeFile(utf8Path, kMaxPictureFile, bytes) || bytes.empty()) return nullptr;
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    const int length = static_cast<int>(bytes.size());
+    UniqueFile file = OpenPictureFile(utf8Path);
+    if (!file) return nullptr;
+    const char* codec = CodecName(file.get());
+    if (_fseeki64(file.get(), 0, SEEK_SET) != 0) return nullptr;
     int width = 0;
     int height = 0;
     int channels = 0;
-    if (!stbi_info_from_memory(data, length, &width, &height, &channels) || width <= 0 ||
-        height <= 0 || width > kMaxDimension || height > kMaxDimension) {
+    if (!stbi_info_from_callbacks(&kFileCallbacks, file.get(), &width, &height, &channels) || width <= 0 ||
+        height <= 0 || width > kMaxDimension || height > kMaxDimension ||
+        static_cast<long long>(width) * height > kMaxPicturePixels) {
         return nullptr;
     }
-    std::unique_ptr<stbi_uc, StbFree> rgba{
-        stbi_load_from_memory(data, length, &width, &height, &channels, 4)};
-    if (!rgba) return nullptr;
-
-    std::unique_ptr<PictureReader> reader{new PictureReader()};
-    reader->picture_ = BgraImage(width, height);
-    const stbi_uc* from = rgba.get();
-    uint8_t* to = reader->picture_.pixels.data();
-    for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i, from += 4, to += 4) {
-        to[0] = from[2];
-        to[1] = from[1];
-        to[2] = from[0];
-        to[3] = from[3];
-    }
+    std::unique_ptr<PictureReader> reader{new PictureReader(utf8Path)};
+    reader->channels_ = channels;
     MediaInfo& info = reader->info_;
     info.hasVideo = true;
-    info.videoCodec = CodecName(bytes);
+    info.videoCodec = codec;
     info.width = width;
     info.height = height;
     info.aspect = static_cast<double>(width) / height;
     return reader;
 }
 
+void PictureReader::SetDrawSize(int width, int height) {
+    drawWidth_ = width;
+    drawHeight_ = height;
+}
+
 bool PictureReader::FrameAt(double, BgraImage& frame) {
+    if (!decoded_ && !failed_) {
+        failed_ = !Decode();
+        decoded_ = !failed_;
+    }
+    if (failed_) return false;
     frame = picture_;
+    return true;
+}
+
+bool PictureReader::Decode() {
+    UniqueFile file = OpenPictureFile(path_);
+    if (!file) return false;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    // Grey pictures stay two bytes a pixel (grey, alpha), JPEG and BMP colour pictures
+    // without alpha three, rather than four. stb_image reports the file's own channels, which
+    // a PNG transparency chunk does not count, so the layout is asked for rather than taken
+    // from what it reports, and a PNG in colour always gets its alpha.
+    const bool png = info_.videoCodec == "png";
+    const int layout = channels_ <= 2 ? 2 : channels_ == 3 && !png ? 3 : 4;
+    const std::unique_ptr<stbi_uc, StbFree> data{
+        stbi_load_from_callbacks(&kFileCallbacks, file.get(), &width, &height, &channels, layout)};
+    if (!data || width != info_.width || height != info_.height) return false;
+    int keptWidth = width;
+    int keptHeight = height;
+    if (drawWidth_ > 0 && drawHeight_ > 0 &&
+        static_cast<long long>(drawWidth_) * drawHeight_ < static_cast<long long>(width) * height) {
+        keptWidth = drawWidth_;
+        keptHeight = drawHeight_;
+    }
+    // Nearest sample, as drawing takes it; at the picture's own size every pixel is its own.
+    picture_ = BgraImage(keptWidth, keptHeight);
+    for (int y = 0; y < keptHeight; ++y) {
+        const long long sy = (2LL * y + 1) * height / (2LL * keptHeight);
+        for (int x = 0; x < keptWidth; ++x) {
+            const long long sx = (2LL * x + 1) * width / (2LL * keptWidth);
+            const stbi_uc* from = data.get() + (sy * width + sx) * layout;
+            uint8_t* to = picture_.At(x, y);
+            const bool grey = layout == 2;
+            to[0] = grey ? from[0] : from[2];
+            to[1] = grey ? from[0] : from[1];
+            to[2] = from[0];
+            to[3] = grey ? from[1] : layout == 4 ? from[3] : 255;
+        }
+    }
     return true;
 }
 

@@ -355,7 +355,9 @@ int32_t __stdcall rdVEEditMedia(RDVE_HVIRTUAL h) {
             std::lock_guard<std::mutex> lock(engine.lock);
             video->exporting = false;
         }
-        return ForcedExportResult().value_or(written ? 1 : 0);
+        // A failed export reads -1 in its result as in its progress; 0 is left for an export
+        // that could not start.
+        return ForcedExportResult().value_or(written ? 1 : -1);
     });
     JournalEntry("rdVEEditMedia").Handle(h).Result(result);
     return result;

@@ -1,5 +1,6 @@
 #include "Y4mReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@ namespace {
 
 constexpr size_t kMaxLine = 1024;   // header and FRAME lines are short; refuse anything longer
 constexpr int kMaxDimension = 16384;
+constexpr size_t kMaxFrames = 1u << 22;  // over 38 hours at 30 frames a second
 
 // Reads one line up to '\n' (not kept); false at end of file or on an overlong line.
 bool ReadLine(FILE* file, std::string& line) {
@@ -68,28 +70,56 @@ bool Y4mReader::ParseHeader(const std::string& header) {
                 if (!ParseRatio(value, aspectNum_, aspectDen_)) return false;
                 break;
             case 'C': colourSpace = value; break;
-            default: break;  // interlacing and extensions do not change the samples
+            case 'I':
+                if (value.size() == 1 && std::strchr("ptbm", value[0]) != nullptr) info_.shape.fieldOrder = value[0];
+                break;
+            case 'X':
+                if (value == "COLORRANGE=FULL") fullRange_ = true;
+                break;
+            default: break;
         }
     }
     if (width_ <= 0 || height_ <= 0 || width_ > kMaxDimension || height_ > kMaxDimension) return false;
     if (rateNum_ <= 0 || rateDen_ <= 0) return false;
-    if (colourSpace == "420jpeg" || colourSpace == "420paldv" || colourSpace == "420mpeg2" ||
-        colourSpace == "420") {
-        chromaShiftX_ = chromaShiftY_ = 1;
-    } else if (colourSpace == "422") {
-        chromaShiftX_ = 1;
-        chromaShiftY_ = 0;
-    } else if (colourSpace == "444") {
-        chromaShiftX_ = chromaShiftY_ = 0;
-    } else if (colourSpace == "mono") {
-        mono_ = true;
-    } else {
-        return false;  // high bit depths and alpha planes are not read
-    }
+    if (!ParseColourSpace(colourSpace)) return false;
     const size_t luma = static_cast<size_t>(width_) * height_;
     const size_t chromaW = (static_cast<size_t>(width_) + (1u << chromaShiftX_) - 1) >> chromaShiftX_;
     const size_t chromaH = (static_cast<size_t>(height_) + (1u << chromaShiftY_) - 1) >> chromaShiftY_;
-    frameBytes_ = mono_ ? luma : luma + 2 * chromaW * chromaH;
+    frameBytes_ = (mono_ ? luma : luma + 2 * chromaW * chromaH) * (sampleShift_ > 0 ? 2 : 1);
+    return true;
+}
+
+// "420jpeg", "420paldv", "420mpeg2", "420", "422", "444" and "mono" are 8-bit; "420p10",
+// "422p12", "444p16", "mono10", "mono16" and their kin carry 9 to 16 bits. Alpha planes are
+// not read.
+bool Y4mReader::ParseColourSpace(const std::string& colourSpace) {
+    std::string depth;
+    if (colourSpace.compare(0, 4, "mono") == 0) {
+        mono_ = true;
+        depth = colourSpace.substr(4);
+    } else {
+        const std::string layout = colourSpace.substr(0, 3);
+        std::string rest = colourSpace.substr(layout.size());
+        if (layout == "420") {
+            chromaShiftX_ = chromaShiftY_ = 1;
+            if (rest == "jpeg" || rest == "paldv" || rest == "mpeg2") rest.clear();
+        } else if (layout == "422") {
+            chromaShiftX_ = 1;
+            chromaShiftY_ = 0;
+        } else if (layout == "444") {
+            chromaShiftX_ = chromaShiftY_ = 0;
+        } else {
+            return false;
+        }
+        if (!rest.empty() && rest[0] != 'p') return false;
+        depth = rest.empty() ? rest : rest.substr(1);
+        if (!rest.empty() && depth.empty()) return false;
+    }
+    if (depth.empty()) return true;
+    if (depth.size() > 2 || depth.find_first_not_of("0123456789") != std::string::npos) return false;
+    const int bits = std::atoi(depth.c_str());
+    if (bits < 8 || bits > 16) return false;
+    sampleShift_ = bits - 8;
     return true;
 }
 
@@ -99,12 +129,14 @@ bool Y4mReader::IndexFrames() {
     const long long size = _ftelli64(file);
     if (_fseeki64(file, dataStart_, SEEK_SET) != 0) return false;
     std::string line;
-    while (ReadLine(file, line)) {
-        if (line.compare(0, 5, "FRAME") != 0) break;
+    for (long long at = dataStart_; at != size; at = _ftelli64(file)) {
+        // Anything but a whole frame here means the file is damaged or cut short.
+        if (!ReadLine(file, line) || line.compare(0, 5, "FRAME") != 0) return false;
         const long long offset = _ftelli64(file);
-        if (offset + static_cast<long long>(frameBytes_) > size) break;  // a cut-off last frame
+        if (offset < 0 || offset + static_cast<long long>(frameBytes_) > size) return false;
+        if (frameOffsets_.size() >= kMaxFrames) return false;
         frameOffsets_.push_back(offset);
-        if (_fseeki64(file, offset + static_cast<long long>(frameBytes_), SEEK_SET) != 0) break;
+        if (_fseeki64(file, offset + static_cast<long long>(frameBytes_), SEEK_SET) != 0) return false;
     }
     if (frameOffsets_.empty()) return false;
 
@@ -116,6 +148,10 @@ bool Y4mReader::IndexFrames() {
     const double sampleAspect =
         aspectNum_ > 0 && aspectDen_ > 0 ? static_cast<double>(aspectNum_) / aspectDen_ : 1.0;
     info_.aspect = sampleAspect * width_ / height_;
+    if (aspectNum_ > 0 && aspectDen_ > 0) {
+        info_.shape.aspectNum = aspectNum_;
+        info_.shape.aspectDen = aspectDen_;
+    }
     const double bitrate = static_cast<double>(frameBytes_) * 8 * info_.frameRate;
     info_.videoBitrate = bitrate > INT32_MAX ? INT32_MAX : static_cast<int>(bitrate);
     info_.durationMs = static_cast<int64_t>(
@@ -131,6 +167,7 @@ bool Y4mReader::ReadFrame(int index, BgraImage& frame) {
             std::fread(samples_.data(), 1, frameBytes_, file_.get()) != frameBytes_) {
             return false;
         }
+        ReduceToEightBits();
         cached_ = BgraImage(width_, height_);
         ToBgra(cached_);
         cachedIndex_ = index;
@@ -145,6 +182,18 @@ bool Y4mReader::FrameAt(double timeMs, BgraImage& frame) {
     long long index = position <= 0 ? 0 : static_cast<long long>(std::floor(position));
     if (index >= FrameCount()) index = FrameCount() - 1;
     return ReadFrame(static_cast<int>(index), frame);
+}
+
+void Y4mReader::ReduceToEightBits() {
+    if (sampleShift_ == 0) return;
+    // Little-endian 16-bit samples, rounded to the nearest 8-bit level; each lands at or
+    // before where it was read, so the reduction works in place.
+    const size_t count = frameBytes_ / 2;
+    const unsigned half = 1u << (sampleShift_ - 1);
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned sample = samples_[2 * i] | (static_cast<unsigned>(samples_[2 * i + 1]) << 8);
+        samples_[i] = static_cast<uint8_t>(std::min(255u, (sample + half) >> sampleShift_));
+    }
 }
 
 void Y4mReader::ToBgra(BgraImage& frame) const {
@@ -165,7 +214,11 @@ void Y4mReader::ToBgra(BgraImage& frame) const {
                 v = planeV[at];
             }
             uint8_t* pixel = frame.At(x, y);
-            RgbFromYuv(lumaSample, u, v, pixel[2], pixel[1], pixel[0]);
+            if (fullRange_) {
+                RgbFromFullRangeYuv(lumaSample, u, v, pixel[2], pixel[1], pixel[0]);
+            } else {
+                RgbFromYuv(lumaSample, u, v, pixel[2], pixel[1], pixel[0]);
+            }
             pixel[3] = 255;
         }
     }

@@ -8,11 +8,14 @@
 
 namespace slidekernel {
 
-// An uncompressed YUV4MPEG2 video with 8-bit 4:2:0, 4:2:2, 4:4:4 or mono samples. The frames
-// are indexed at open, so a frame is one seek and one read.
+// An uncompressed YUV4MPEG2 video with 4:2:0, 4:2:2, 4:4:4 or mono samples of 8 bits, or of 9
+// to 16 bits (two bytes each, reduced to 8 bits when read); video range unless tagged full
+// range. The frames are indexed at open, so a frame is one seek and one read.
 class Y4mReader final : public MediaSource {
 public:
-    // Empty when the file is not a readable YUV4MPEG2 video with at least one whole frame.
+    // Empty when the file is not a readable YUV4MPEG2 video of whole frames: at least one, and
+    // nothing after the last but another whole frame (a damaged frame header or a frame cut
+    // off refuses the file, since the stream carries no length that would tell what is lost).
     static std::unique_ptr<Y4mReader> Open(const std::string& utf8Path);
 
     int FrameCount() const { return static_cast<int>(frameOffsets_.size()); }
@@ -22,7 +25,9 @@ public:
 private:
     explicit Y4mReader(UniqueFile file) : file_(std::move(file)) {}
     bool ParseHeader(const std::string& header);
+    bool ParseColourSpace(const std::string& colourSpace);
     bool IndexFrames();
+    void ReduceToEightBits();
     void ToBgra(BgraImage& frame) const;
 
     UniqueFile file_;
@@ -35,6 +40,8 @@ private:
     int chromaShiftX_ = 1;  // 4:2:0 unless the header says otherwise
     int chromaShiftY_ = 1;
     bool mono_ = false;
+    bool fullRange_ = false;
+    int sampleShift_ = 0;  // bits above 8 per sample; two bytes a sample when above 0
     size_t frameBytes_ = 0;
     long long dataStart_ = 0;
     std::vector<long long> frameOffsets_;

@@ -20,7 +20,8 @@ void FrameRateRatio(double framesPerSecond, int& num, int& den) {
     den = 1000;
 }
 
-bool Y4mWriter::Open(const std::string& utf8Path, int width, int height, double framesPerSecond) {
+bool Y4mWriter::Open(const std::string& utf8Path, int width, int height, double framesPerSecond,
+                     const PixelShape& shape) {
     file_ = OpenFile(utf8Path, L"wb");
     if (!file_) return false;
     width_ = width;
@@ -29,8 +30,8 @@ bool Y4mWriter::Open(const std::string& utf8Path, int width, int height, double 
     int num = 25;
     int den = 1;
     FrameRateRatio(framesPerSecond, num, den);
-    failed_ = std::fprintf(file_.get(), "YUV4MPEG2 W%d H%d F%d:%d Ip A1:1 C444\n", width, height,
-                           num, den) < 0;
+    failed_ = std::fprintf(file_.get(), "YUV4MPEG2 W%d H%d F%d:%d I%c A%d:%d C444\n", width, height, num, den,
+                           shape.fieldOrder, shape.aspectNum, shape.aspectDen) < 0;
     return !failed_;
 }
 

@@ -3,6 +3,7 @@
 
 #include "BgraImage.h"
 #include "FileAccess.h"
+#include "PixelShape.h"
 
 namespace slidekernel {
 
@@ -11,7 +12,8 @@ namespace slidekernel {
 class Y4mWriter {
 public:
     // Creates the file and writes the stream header; false when the file cannot be created.
-    bool Open(const std::string& utf8Path, int width, int height, double framesPerSecond);
+    bool Open(const std::string& utf8Path, int width, int height, double framesPerSecond,
+              const PixelShape& shape = {});
     // The frame must have the size given to Open.
     bool WriteFrame(const BgraImage& frame);
     // Flushes and closes; false when any write failed.

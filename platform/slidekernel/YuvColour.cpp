@@ -24,4 +24,13 @@ void RgbFromYuv(int y, int u, int v, uint8_t& red, uint8_t& green, uint8_t& blue
     blue = Clamp8((298 * c + 516 * d + 128) >> 8);
 }
 
+void RgbFromFullRangeYuv(int y, int u, int v, uint8_t& red, uint8_t& green, uint8_t& blue) {
+    const int d = u - 128;
+    const int e = v - 128;
+    // 1.402, 0.344136, 0.714136 and 1.772 in 16-bit fixed point.
+    red = Clamp8(y + ((91881 * e + 32768) >> 16));
+    green = Clamp8(y + ((-22554 * d - 46802 * e + 32768) >> 16));
+    blue = Clamp8(y + ((116130 * d + 32768) >> 16));
+}
+
 }  // namespace slidekernel

@@ -11,5 +11,7 @@ struct Yuv {
 
 Yuv YuvFromRgb(int red, int green, int blue);
 void RgbFromYuv(int y, int u, int v, uint8_t& red, uint8_t& green, uint8_t& blue);
+// The same for full-range samples (every component 0-255), as streams tagged so carry them.
+void RgbFromFullRangeYuv(int y, int u, int v, uint8_t& red, uint8_t& green, uint8_t& blue);
 
 }  // namespace slidekernel

@@ -6,6 +6,10 @@
 #include <thread>
 #include <vector>
 
+#include <windows.h>
+
+#include <psapi.h>
+
 #include "EngineLibrary.h"
 #include "MediaFixtures.h"
 #include "testing/PngFixture.h"
@@ -197,8 +201,57 @@ TEST_F(EngineExports, ScriptedProgressAndForcedResult) {
 TEST_F(EngineExports, FailedExportReportsMinusOne) {
     RDVE_HVIRTUAL h = BuildJob(40);
     ASSERT_EQ(engine_.rdVESetOutPath(h, Utf8(folder_ / L"missing\\out.y4m").c_str()), 1);
-    EXPECT_EQ(engine_.rdVEEditMedia(h), 0);
+    EXPECT_EQ(engine_.rdVEEditMedia(h), -1);
     EXPECT_EQ(engine_.rdVEEditProgressEx(h), -1);
+}
+
+// A composition of no length is no video: the export fails and writes nothing.
+TEST_F(EngineExports, ZeroLengthExportFails) {
+    RDVE_HVIRTUAL h = BuildJob(0);
+    EXPECT_EQ(engine_.rdVEEditMedia(h), -1);
+    EXPECT_EQ(engine_.rdVEEditProgressEx(h), -1);
+    EXPECT_TRUE(ReadFileBytes(folder_ / L"\u8F93\u51FA.y4m").empty());
+}
+
+size_t PeakWorkingSet() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    return GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters) ? counters.PeakWorkingSetSize : 0;
+}
+
+// An 8000 x 8000 background in a small frame: read once, for its header, when added, and
+// decoded once at export into the size it is drawn at; its pixels at full size, four bytes
+// each, would alone take 256 MB.
+TEST_F(EngineExports, LargeBackgroundIsDecodedOnceAtItsDrawnSize) {
+    const std::wstring large = folder_ / L"large.png";
+    ASSERT_TRUE(testing_support::WriteLargeGreyPng(large, 8000, 8000, 200));
+    const size_t before = PeakWorkingSet();
+    ASSERT_GT(before, 0u);
+    EngineLibrary& e = engine_;
+    RDVE_HVIRTUAL h = e.rdVEVirtualVideoCreate();
+    ASSERT_EQ(e.rdVESetFrameSize(h, 64, 36), 1);
+    RDVE_HSCENE scene = e.rdVECreateScene(0, 80);
+    ASSERT_NE(e.rdVESceneAddMedia(scene, Utf8(large).c_str()), nullptr);
+    ASSERT_EQ(e.rdVEAddScene(h, scene), 1);
+    ASSERT_EQ(e.rdVESetOutPath(h, out_.c_str()), 1);
+    ASSERT_EQ(e.rdVEEditMedia(h), 1);
+    const size_t growth = PeakWorkingSet() - before;
+    EXPECT_LT(growth, size_t{400} << 20);
+    const std::vector<uint8_t> grey = OutputPixel(40, 30, 20, 64, 36);
+    EXPECT_NEAR(grey[0], 200, 2);
+    EXPECT_NEAR(grey[2], 200, 2);
+}
+
+// A picture of more pixels than the engine will decode is refused when added, not tried.
+TEST_F(EngineExports, TooLargePictureIsRefused) {
+    const std::wstring large = folder_ / L"too large.png";
+    ASSERT_TRUE(testing_support::WriteLargeGreyPng(large, 9000, 8000, 200));
+    RDVE_HSCENE scene = engine_.rdVECreateScene(0, 80);
+    EXPECT_EQ(engine_.rdVESceneAddMedia(scene, Utf8(large).c_str()), nullptr);
+    int64_t duration = -7;
+    TAUDIO_TRACK_INFO audio{};
+    TVIDEO_TRACK_INFO video{};
+    EXPECT_EQ(engine_.rdVEGetMediaInfoLite(Utf8(large).c_str(), &duration, &audio, &video), 0);
 }
 
 TEST_F(EngineExports, JournalLines) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
+
+#include <windows.h>
 
 #include "Exporter.h"
 #include "MediaFixtures.h"
@@ -126,7 +129,7 @@ TEST_F(ExportFixture, ScenesAndMediaFollowTheirTimes) {
 
 TEST_F(ExportFixture, FrameCountFollowsDurationAndRate) {
     const struct { int64_t durationMs; double fps; int frames; } cases[] = {
-        {1000, 10, 10}, {0, 25, 1}, {1001, 30000.0 / 1001, 30}, {500, 0, 13}, {60, 1e9, 2}};
+        {1000, 10, 10}, {1001, 30000.0 / 1001, 30}, {500, 0, 13}, {60, 1e9, 2}};
     for (const auto& c : cases) {
         Composition composition = GreenScreen(c.durationMs);
         composition.framesPerSecond = c.fps;
@@ -180,6 +183,113 @@ TEST_F(ExportFixture, FailureReportsMinusOne) {
     composition.outPath.clear();
     EXPECT_FALSE(ExportComposition(composition, progress));
     EXPECT_EQ(progress.Poll(), -1);
+}
+
+// A composition of no length shows nothing: no frame of it is a video.
+TEST_F(ExportFixture, ZeroLengthFailsAndWritesNothing) {
+    ExportProgress progress;
+    EXPECT_FALSE(ExportComposition(GreenScreen(0), progress));
+    EXPECT_EQ(progress.Poll(), -1);
+    EXPECT_FALSE(testing_support::FileExists(folder_ / L"out.y4m"));
+}
+
+// However the output names one of the inputs, the export refuses it and the input stays whole.
+TEST_F(ExportFixture, OutputThatIsAnInputIsRefused) {
+    ASSERT_TRUE(WriteFileBytes(folder_ / L"Long Music Name.wav", Wav(1, 8000, 16, 1600)));
+    wchar_t shortName[MAX_PATH] = {};
+    ASSERT_GT(GetShortPathNameW((folder_ / L"Long Music Name.wav").c_str(), shortName, MAX_PATH), 0u);
+    std::wstring slashes = folder_ / L"clip.y4m";
+    std::replace(slashes.begin(), slashes.end(), L'\\', L'/');
+    std::wstring upper = folder_ / L"BACKGROUND.PNG";
+    const struct {
+        const char* name;
+        std::wstring out;
+        std::wstring input;
+    } cases[] = {
+        {"same spelling", folder_ / L"clip.y4m", L"clip.y4m"},
+        {"other case", upper, L"background.png"},
+        {"forward slashes", slashes, L"clip.y4m"},
+        {"dot folder", folder_ / L".\\clip.y4m", L"clip.y4m"},
+        {"short name of the music", shortName, L"Long Music Name.wav"},
+    };
+    for (const auto& c : cases) {
+        const std::string before = testing_support::ReadFileBytes(folder_ / c.input);
+        Composition composition = GreenScreen(80);
+        composition.audioPaths.push_back(Utf8(folder_ / L"Long Music Name.wav"));
+        composition.outPath = Utf8(c.out);
+        ExportProgress progress;
+        EXPECT_FALSE(ExportComposition(composition, progress)) << c.name;
+        EXPECT_EQ(progress.Poll(), -1) << c.name;
+        EXPECT_EQ(testing_support::ReadFileBytes(folder_ / c.input), before) << c.name;
+    }
+    EXPECT_EQ(testing_support::FileNames(folder_.Path()), (std::vector<std::wstring>{L"Long Music Name.wav", L"background.png", L"clip.y4m"}));
+}
+
+// A picture that cannot be decoded shows only from the third frame on: the export stops there,
+// the earlier output stays as it was and nothing half written is left beside it.
+TEST_F(ExportFixture, ExportCutShortKeepsThePreviousOutput) {
+    std::string png = testing_support::ReadFileBytes(folder_ / L"background.png");
+    const size_t data = png.find("IDAT");
+    ASSERT_NE(data, std::string::npos);
+    for (size_t i = data + 4; i < data + 12 && i < png.size(); ++i) png[i] = '\xFF';
+    ASSERT_TRUE(WriteFileBytes(folder_ / L"damaged.png", png));
+    ASSERT_TRUE(WriteFileBytes(folder_ / L"out.y4m", "the previous output"));
+    Composition composition = GreenScreen(160);
+    composition.scenes[1].start = 80;
+    composition.scenes[1].media[0].path = Utf8(folder_ / L"damaged.png");
+    ExportProgress progress;
+    EXPECT_FALSE(ExportComposition(composition, progress));
+    EXPECT_EQ(progress.Poll(), -1);
+    EXPECT_EQ(testing_support::ReadFileBytes(folder_ / L"out.y4m"), "the previous output");
+    EXPECT_EQ(testing_support::FileNames(folder_.Path()),
+              (std::vector<std::wstring>{L"background.png", L"clip.y4m", L"damaged.png", L"out.y4m"}));
+}
+
+// A clip whose fifth frame header is damaged, or whose last frame is cut off, is no medium
+// the export can show: it fails rather than leave the clip out or end it early.
+TEST_F(ExportFixture, DamagedClipFailsTheExport) {
+    const std::string whole = Y4m444(8, 8, "25:1", 10, [](int, int, int) { return kGreenSample; });
+    std::string damaged = whole;
+    size_t fifth = 0;
+    for (int i = 0; i < 5; ++i) fifth = damaged.find("FRAME\n", fifth + 1);
+    damaged.replace(fifth, 5, "FRAXE");
+    for (const std::string& bytes : {damaged, whole.substr(0, whole.size() - 7)}) {
+        ASSERT_TRUE(WriteFileBytes(folder_ / L"clip.y4m", bytes));
+        ExportProgress progress;
+        EXPECT_FALSE(ExportComposition(GreenScreen(400), progress));
+        EXPECT_EQ(progress.Poll(), -1);
+        EXPECT_FALSE(testing_support::FileExists(folder_ / L"out.y4m"));
+    }
+}
+
+// The output's header carries the keyed video's pixel shape where it keeps its proportions,
+// and its field order where its rows land one to one on the output's rows.
+TEST_F(ExportFixture, OutputCarriesTheKeyedVideosPixelShape) {
+    std::string clip = Y4m444(8, 8, "25:1", 2, [](int, int, int) { return kRedSample; });
+    clip.replace(clip.find(" Ip A1:1"), 8, " It A16:15");
+    ASSERT_TRUE(WriteFileBytes(folder_ / L"clip.y4m", clip));
+    const struct {
+        const char* name;
+        int width, height, top;
+        ShowRect rect;
+        const char* header;
+    } cases[] = {
+        {"own size", 8, 8, 0, ShowRect{}, "YUV4MPEG2 W8 H8 F25:1 It A16:15 C444"},
+        {"odd top border", 8, 8, 1, ShowRect{}, "YUV4MPEG2 W8 H9 F25:1 Ib A16:15 C444"},
+        {"twice its size", 32, 32, 0, ShowRect{0, 0, 0.5f, 0.5f}, "YUV4MPEG2 W32 H32 F25:1 Ip A16:15 C444"},
+        {"stretched", 16, 8, 0, ShowRect{}, "YUV4MPEG2 W16 H8 F25:1 It A1:1 C444"},
+    };
+    for (const auto& c : cases) {
+        Composition composition = GreenScreen(80);
+        composition.frameWidth = c.width;
+        composition.frameHeight = c.height;
+        composition.borders = FrameBorders{0, c.top, 0, 0};
+        composition.scenes[0].media[0].rect = c.rect;
+        ExportProgress progress;
+        ASSERT_TRUE(ExportComposition(composition, progress)) << c.name;
+        const std::string out = testing_support::ReadFileBytes(folder_ / L"out.y4m");
+        EXPECT_EQ(out.substr(0, out.find('\n')), c.header) << c.name;
+    }
 }
 
 TEST(ExportProgress, ScriptReplacesReportedValues) {

@@ -44,6 +44,7 @@ TEST_P(PictureKinds, OneFrameWithoutDuration) {
         ASSERT_EQ(frame.width, 16);
         ASSERT_EQ(frame.height, 9);
         EXPECT_TRUE(PixelNear(frame, 15, 8, 200, 40, 90, c.tolerance));
+        EXPECT_EQ(frame.At(15, 8)[3], 255);  // opaque
     }
 }
 
@@ -114,7 +115,11 @@ TEST(OpenMedia, RefusesWhatItCannotRead) {
     for (const std::string& bytes : files) {
         const std::wstring path = folder / L"file.bin";
         ASSERT_TRUE(WriteFileBytes(path, bytes));
-        EXPECT_FALSE(OpenMedia(Utf8(path))) << bytes.size() << " bytes";
+        // A picture is opened by its header and decoded when first shown: one cut off after
+        // its header opens, but gives no frame.
+        const auto source = OpenMedia(Utf8(path));
+        BgraImage frame;
+        EXPECT_TRUE(!source || !source->FrameAt(0, frame)) << bytes.size() << " bytes";
     }
     EXPECT_FALSE(OpenMedia(Utf8(folder / L"missing.png")));
 }

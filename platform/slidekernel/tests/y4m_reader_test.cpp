@@ -18,14 +18,26 @@ std::unique_ptr<Y4mReader> OpenBytes(const TempFolder& folder, const std::string
     return Y4mReader::Open(Utf8(path));
 }
 
-// A 4 x 2 frame whose left half is red and right half blue, in one chroma layout.
+// A 4 x 2 frame whose left half is red and right half blue, in one chroma layout and depth.
 struct LayoutCase {
     const char* colourSpace;
     int chromaWidth;   // chroma samples per row
     int chromaHeight;  // chroma rows
+    int bits = 8;      // above 8: two little-endian bytes a sample
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* out) { *out << (c.colourSpace[0] ? c.colourSpace : "default"); }
+
+// An 8-bit level as a sample of `bits` bits, in one byte or two.
+void PutSample(std::string& frame, uint8_t level, int bits) {
+    if (bits == 8) {
+        frame.push_back(static_cast<char>(level));
+        return;
+    }
+    const unsigned value = static_cast<unsigned>(level) << (bits - 8);
+    frame.push_back(static_cast<char>(value & 0xFF));
+    frame.push_back(static_cast<char>(value >> 8));
+}
 
 class ChromaLayout : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -33,12 +45,12 @@ TEST_P(ChromaLayout, EachSideKeepsItsColour) {
     const LayoutCase& c = GetParam();
     std::string frame;
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 4; ++x) frame.push_back(static_cast<char>(x < 2 ? kRedSample.y : kBlueSample.y));
+        for (int x = 0; x < 4; ++x) PutSample(frame, x < 2 ? kRedSample.y : kBlueSample.y, c.bits);
     for (const bool uPlane : {true, false}) {
         for (int y = 0; y < c.chromaHeight; ++y) {
             for (int x = 0; x < c.chromaWidth; ++x) {
                 const Sample& s = x < c.chromaWidth / 2 ? kRedSample : kBlueSample;
-                frame.push_back(static_cast<char>(uPlane ? s.u : s.v));
+                PutSample(frame, uPlane ? s.u : s.v, c.bits);
             }
         }
     }
@@ -61,7 +73,43 @@ TEST_P(ChromaLayout, EachSideKeepsItsColour) {
 INSTANTIATE_TEST_SUITE_P(Y4m, ChromaLayout,
                          ::testing::Values(LayoutCase{"", 2, 1}, LayoutCase{"420jpeg", 2, 1},
                                            LayoutCase{"420mpeg2", 2, 1}, LayoutCase{"420paldv", 2, 1},
-                                           LayoutCase{"422", 2, 2}, LayoutCase{"444", 4, 2}));
+                                           LayoutCase{"422", 2, 2}, LayoutCase{"444", 4, 2},
+                                           LayoutCase{"420p10", 2, 1, 10}, LayoutCase{"422p10", 2, 2, 10},
+                                           LayoutCase{"444p10", 4, 2, 10}, LayoutCase{"444p12", 4, 2, 12},
+                                           LayoutCase{"420p16", 2, 1, 16}));
+
+// Grey levels of the luma plane: video range unless the stream is tagged full range.
+struct GreyCase {
+    const char* header;
+    int bits;
+    uint8_t levels[2];
+    uint8_t grey[2];  // what each level shows as
+};
+
+void PrintTo(const GreyCase& c, std::ostream* out) { *out << c.header; }
+
+class GreyLevels : public ::testing::TestWithParam<GreyCase> {};
+
+TEST_P(GreyLevels, ShowAsTheirRangeSays) {
+    const GreyCase& c = GetParam();
+    std::string frame;
+    for (const uint8_t level : c.levels) PutSample(frame, level, c.bits);
+    TempFolder folder;
+    auto reader = OpenBytes(folder, std::string(c.header) + "\nFRAME\n" + frame);
+    ASSERT_TRUE(reader);
+    BgraImage image;
+    ASSERT_TRUE(reader->ReadFrame(0, image));
+    EXPECT_TRUE(PixelNear(image, 0, 0, c.grey[0], c.grey[0], c.grey[0], 1));
+    EXPECT_TRUE(PixelNear(image, 1, 0, c.grey[1], c.grey[1], c.grey[1], 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Y4m, GreyLevels,
+    ::testing::Values(GreyCase{"YUV4MPEG2 W2 H1 F25:1 Cmono", 8, {226, 29}, {245, 15}},
+                      GreyCase{"YUV4MPEG2 W2 H1 F25:1 Cmono XCOLORRANGE=LIMITED", 8, {226, 29}, {245, 15}},
+                      GreyCase{"YUV4MPEG2 W2 H1 F25:1 Cmono XCOLORRANGE=FULL", 8, {226, 29}, {226, 29}},
+                      GreyCase{"YUV4MPEG2 W2 H1 F25:1 Cmono16 XCOLORRANGE=FULL", 16, {226, 29}, {226, 29}},
+                      GreyCase{"YUV4MPEG2 W2 H1 F25:1 Cmono10", 10, {235, 16}, {255, 0}}));
 
 TEST(Y4mReader, MonoIsGrey) {
     TempFolder folder;
@@ -101,13 +149,12 @@ TEST(Y4mReader, InformationAndFrameTimes) {
     }
 }
 
-TEST(Y4mReader, FrameParametersAndCutOffLastFrame) {
+TEST(Y4mReader, FrameParameters) {
     TempFolder folder;
     std::string bytes = Y4m444(2, 2, "30000:1001", 2, [](int f, int, int) { return f ? kWhiteSample : kBlackSample; });
-    // A frame header with parameters, then a frame cut off before its end.
+    // A frame header with parameters.
     const size_t second = bytes.find("FRAME\n", bytes.find("FRAME\n") + 1);
     bytes.replace(second, 6, "FRAME Ixyz\n");
-    bytes += "FRAME\n" + std::string(5, '\x10');
     auto reader = OpenBytes(folder, bytes);
     ASSERT_TRUE(reader);
     EXPECT_EQ(reader->FrameCount(), 2);
@@ -118,7 +165,23 @@ TEST(Y4mReader, FrameParametersAndCutOffLastFrame) {
     EXPECT_FALSE(reader->ReadFrame(2, image));
 }
 
-class RejectedStream : public ::testing::TestWithParam<const char*> {};
+TEST(Y4mReader, PixelShapeAndFieldOrder) {
+    TempFolder folder;
+    std::string bytes = Y4m444(2, 2, "25:1", 1, [](int, int, int) { return kBlackSample; });
+    bytes.replace(bytes.find(" Ip A1:1"), 8, " Ib A16:15");
+    auto reader = OpenBytes(folder, bytes);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->Info().shape.aspectNum, 16);
+    EXPECT_EQ(reader->Info().shape.aspectDen, 15);
+    EXPECT_EQ(reader->Info().shape.fieldOrder, 'b');
+}
+
+// Three whole frames of 2 x 2 followed by what a damaged or cut-short file holds.
+std::string ThreeFramesThen(const std::string& tail) {
+    return Y4m444(2, 2, "25:1", 3, [](int, int, int) { return kBlackSample; }) + tail;
+}
+
+class RejectedStream : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RejectedStream, DoesNotOpen) {
     TempFolder folder;
@@ -130,8 +193,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values("RIFF not a video\n", "YUV4MPEG2 W0 H2 F25:1 C444\nFRAME\n",
                       "YUV4MPEG2 W2 F25:1 C444\nFRAME\n123456789012",
                       "YUV4MPEG2 W2 H2 F0:1 C444\nFRAME\n123456789012",
-                      "YUV4MPEG2 W2 H2 F25:1 C420p10\nFRAME\n123456789012",
-                      "YUV4MPEG2 W2 H2 F25:1 C444\n"));
+                      "YUV4MPEG2 W2 H2 F25:1 C420p7\nFRAME\n123456789012",
+                      "YUV4MPEG2 W2 H2 F25:1 C444alpha\nFRAME\n1234567890123456",
+                      "YUV4MPEG2 W2 H2 F25:1 C444\n", "YUV4MPEG2 W2 H2 F25:1 C444",
+                      // A damaged frame header after whole frames, then more frames.
+                      ThreeFramesThen("FRAXE\n123456789012FRAME\n123456789012"),
+                      // A frame cut off, and a frame header cut off.
+                      ThreeFramesThen("FRAME\n12345"), ThreeFramesThen("FRA"),
+                      // A 10-bit frame holds twice the bytes of an 8-bit one.
+                      "YUV4MPEG2 W2 H2 F25:1 C444p10\nFRAME\n123456789012"));
 
 TEST(Y4mReader, OverlongHeaderDoesNotOpen) {
     TempFolder folder;

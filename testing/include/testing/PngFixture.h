@@ -12,4 +12,9 @@ std::vector<uint8_t> SolidRgbaPixels(int width, int height, uint8_t r, uint8_t g
 bool WriteSolidPng(const std::wstring& path, int width, int height, uint8_t r, uint8_t g, uint8_t b,
                    uint8_t a = 255);
 
+// Writes a grey PNG of one level without holding it in memory: its data are stored, not
+// compressed, so a picture of any size costs a buffer of 64 KiB to write (and its size in
+// bytes on disk). True on success.
+bool WriteLargeGreyPng(const std::wstring& path, int width, int height, uint8_t level);
+
 }  // namespace testing_support

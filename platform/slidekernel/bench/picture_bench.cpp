@@ -1,0 +1,53 @@
+// Exports one second of a 1920 x 1080 composition whose background is a large grey picture
+// (8000 x 8000 unless given as the first argument) and prints the time it took and how far
+// the process's peak working set rose.
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Exporter.h"
+#include "FileAccess.h"
+#include "testing/PngFixture.h"
+#include "testing/TempFolder.h"
+
+namespace {
+
+size_t PeakWorkingSet() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    return GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters) ? counters.PeakWorkingSetSize : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int side = argc > 1 ? std::atoi(argv[1]) : 8000;
+    const testing_support::TempFolder folder;
+    const std::wstring picture = folder / L"background.png";
+    if (side <= 0 || !testing_support::WriteLargeGreyPng(picture, side, side, 200)) {
+        std::fprintf(stderr, "cannot write the picture\n");
+        return 1;
+    }
+    slidekernel::Composition composition;
+    composition.frameWidth = 1920;
+    composition.frameHeight = 1080;
+    composition.framesPerSecond = 25;
+    composition.outPath = slidekernel::Utf8FromWide(folder / L"out.y4m");
+    slidekernel::MediaLayer background;
+    background.path = slidekernel::Utf8FromWide(picture);
+    composition.scenes.push_back(slidekernel::SceneLayer{0, 1000, false, {background}});
+
+    const size_t before = PeakWorkingSet();
+    const auto start = std::chrono::steady_clock::now();
+    slidekernel::ExportProgress progress;
+    const bool written = slidekernel::ExportComposition(composition, progress);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double growth = static_cast<double>(PeakWorkingSet() - before) / (1 << 20);
+    std::printf("%d x %d grey background, 25 frames of 1920 x 1080: %s in %.2f s, peak working set +%.0f MiB\n",
+                side, side, written ? "exported" : "FAILED", seconds, growth);
+    return written ? 0 : 1;
+}
