@@ -159,7 +159,9 @@ LRESULT CMainWnd::OnTimer(UINT, WPARAM, LPARAM, bool&) { return 0; }
 
 LRESULT CMainWnd::OnWorkerMessage(UINT, WPARAM, LPARAM lParam, bool&) {
     const std::unique_ptr<WorkerEvent> event = TakeWorkerEvent(lParam);
-    if (!event) return 0;
+    // The failure box runs a message loop that handles the next events: without this, every
+    // further failure would open one more box inside the last.
+    if (!event || m_runFailed) return 0;
     switch (event->code) {
     case kEventProgress:
         if (m_installPrg != nullptr) m_installPrg->SetValue(ProgressPercent(event->value));
@@ -169,6 +171,7 @@ LRESULT CMainWnd::OnWorkerMessage(UINT, WPARAM, LPARAM lParam, bool&) {
         break;
     case kEventWorkerError:
     case kEventRunnerFailed:
+        m_runFailed = true;
         ShowFailure(event->text);
         break;
     default:

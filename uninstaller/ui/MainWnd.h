@@ -55,4 +55,6 @@ private:
     DuiLib::CControlUI* m_sTitleLogo = nullptr;
     const std::wstring m_installDir;
     std::wstring m_sensorIniPath;
+    // Set by the first failure event; the run's later events are ignored from then on.
+    bool m_runFailed = false;
 };
