@@ -273,6 +273,15 @@ TEST_F(UninstallWorkerTest, DecidesWhenTheWorkerEndsThoughAnotherProcessHoldsThe
     TerminateProcessesIn(install_.Path());
 }
 
+// The worker starts a long-lived process that inherits its output, then ends without writing:
+// the run is decided as soon as the worker has ended, not when that process ends.
+TEST_F(UninstallWorkerTest, AWorkerThatEndsSilentlyIsDoneThoughAnotherProcessHoldsTheOutput) {
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(Run("hold 60000\nexit 0\n", 2), (std::vector<Event>{kStarted, kDoneAtExit}));
+    EXPECT_LT(GetTickCount() - start, 15000u) << "the runner waited for the holder";
+    TerminateProcessesIn(install_.Path());
+}
+
 struct ChunkCase {
     const wchar_t* chunk;
     int mark;
