@@ -18,6 +18,12 @@ constexpr DWORD kReadSize = 1024;
 constexpr DWORD kOutputPollMs = 50;
 // The longest value an error, state or encoding line may carry; a longer one reads as empty.
 constexpr size_t kMaxValueLength = 771;
+// A line keeps at most this many bytes; the rest up to its line feed is dropped. A character
+// takes at most three bytes in the code pages the output may use, so the bytes kept already
+// hold the key and more than any value can: the line means what the whole line means (a longer
+// value reads as empty all the same), and memory stays bounded however long the line.
+constexpr size_t kMaxLineBytes = 4096;
+static_assert(kMaxLineBytes > sizeof("Progress=") + 3 * kMaxValueLength, "a kept line must overflow any value");
 constexpr int kMarkFinished = 1;
 constexpr int kMarkFailed = 1000;
 
@@ -137,14 +143,21 @@ unsigned int UninstallWorker::Run() {
 }
 
 int UninstallWorker::HandleOutputBytes(std::string& pending, const char* bytes, size_t count) {
-    pending.append(bytes, strnlen(bytes, count));
+    count = strnlen(bytes, count);
     int mark = 0;
-    size_t start = 0;
-    for (size_t lineFeed; (lineFeed = pending.find('\n', start)) != std::string::npos; start = lineFeed + 1) {
-        const int lineMark = HandleOutputLine(pending.substr(start, lineFeed - start));
+    // Only the new bytes are scanned for a line feed, so a long unfinished line costs no more
+    // than its length.
+    for (size_t start = 0; start < count;) {
+        const void* lineFeed = memchr(bytes + start, '\n', count - start);
+        const size_t end = lineFeed != nullptr ? static_cast<size_t>(static_cast<const char*>(lineFeed) - bytes) : count;
+        const size_t room = kMaxLineBytes - std::min(pending.size(), kMaxLineBytes);
+        pending.append(bytes + start, std::min(end - start, room));
+        if (lineFeed == nullptr) break;
+        const int lineMark = HandleOutputLine(pending);
         if (lineMark != 0) mark = lineMark;
+        pending.clear();
+        start = end + 1;
     }
-    pending.erase(0, start);
     return mark;
 }
 

@@ -205,6 +205,11 @@ std::vector<ScriptCase> ProtocolCases() {
              events.push_back(kDoneAtExit);
              return events;
          }()},
+        // A line far longer than any value: its start still tells what it is, and reading it
+        // costs no more than its length (26 MB of progress drawn with bare carriage returns).
+        {"HugeErrorLineIsAnEmptyError", "out Error=\nrepeat 10000 0123456789\nout \\n\n", {kStarted, WorkerError(L"")}},
+        {"CarriageReturnProgressWithoutLineFeed", "repeat 2000000 Progress=0.5\\r\nout \\nState=Success\\n\n",
+         {kStarted, Progress(0.5), kSucceeded}},
         // A worker that floods its error stream is not stalled.
         {"ErrorStreamFlood", "err 1000000\nout State=Success\\n\n", {kStarted, kSucceeded}},
     };
