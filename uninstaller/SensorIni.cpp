@@ -8,6 +8,9 @@
 
 namespace {
 
+// The source line that the removal's log line bears, fixed whatever this file's layout.
+constexpr int kRemoveSensorIniLogLine = 587;
+
 // The read buffer grows up to this many characters; the longest path the system can name is
 // shorter, so a value that still does not fit names no file.
 constexpr DWORD kMaxValueCapacity = 32768;
@@ -61,5 +64,5 @@ void RemoveSensorIni(const std::wstring& sensorIniPath) {
             break;
         }
     }
-    CLEARVO_LOG(L"CMainWnd::RemoveSensorIni", __LINE__, L"Err:%d", static_cast<int>(error));
+    CLEARVO_LOG(L"CMainWnd::RemoveSensorIni", kRemoveSensorIniLogLine, L"Err:%d", static_cast<int>(error));
 }

@@ -27,6 +27,10 @@ private:
 
 constexpr DWORD kSubkeyNameCapacity = MAX_PATH;
 
+// The source lines that the walk's log lines bear, fixed whatever this file's layout.
+constexpr int kKeyNotFoundLogLine = 95;
+constexpr int kOpenFailedLogLine = 99;
+
 }  // namespace
 
 bool RegOperator::RegDelnodeRecurse(HKEY root, wchar_t* keyPath) {
@@ -37,10 +41,10 @@ bool RegOperator::RegDelnodeRecurse(HKEY root, wchar_t* keyPath) {
     const LONG openResult = RegOpenKeyExW(root, keyPath, 0, KEY_READ, &opened);
     if (openResult != ERROR_SUCCESS) {
         if (openResult == ERROR_FILE_NOT_FOUND) {
-            CLEARVO_LOG(L"Utils::RegOperator::RegDelnodeRecurse", __LINE__, L"Key not found\r\n");
+            CLEARVO_LOG(L"Utils::RegOperator::RegDelnodeRecurse", kKeyNotFoundLogLine, L"Key not found\r\n");
             return true;
         }
-        CLEARVO_LOG(L"Utils::RegOperator::RegDelnodeRecurse", __LINE__, L"Error opening key.\r\n");
+        CLEARVO_LOG(L"Utils::RegOperator::RegDelnodeRecurse", kOpenFailedLogLine, L"Error opening key.\r\n");
         return false;
     }
     ScopedKey key(opened);
