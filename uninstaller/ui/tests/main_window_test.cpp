@@ -4,6 +4,7 @@
 #include "MainWnd.h"
 #include "MessageBoxWnd.h"
 #include "RegistryFixture.h"
+#include "SevenZipKitReader.h"
 #include "WndShadow.h"
 #include "WorkerEvent.h"
 #include "testing/ChildRun.h"
@@ -71,7 +72,7 @@ protected:
 
     static void SetUpTestSuite() {
         DuiLib::CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
-        DuiLib::CPaintManagerUI::UseSevenZipPackage(true);
+        UseSevenZipSkinPackage();
         CWndShadow::RegisterShadowClass(GetModuleHandleW(nullptr));
     }
 
