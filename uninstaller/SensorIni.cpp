@@ -6,6 +6,32 @@
 #include <shlwapi.h>
 #include <strsafe.h>
 
+namespace {
+
+// The source line that the removal's log line bears, fixed whatever this file's layout.
+constexpr int kRemoveSensorIniLogLine = 587;
+
+// The read buffer grows up to this many characters; the longest path the system can name is
+// shorter, so a value that still does not fit names no file.
+constexpr DWORD kMaxValueCapacity = 32768;
+
+// The folder that holds `path`, or empty when the path names none that may be removed: no
+// separator, a root, a drive, or an element that is not a folder's own name ("", ".", "..").
+std::wstring ParentFolder(const std::wstring& path) {
+    const size_t separator = path.find_last_of(L"\\/");
+    if (separator == std::wstring::npos) return {};
+    std::wstring parent = path.substr(0, separator);
+    const size_t elementStart = parent.find_last_of(L"\\/");
+    const std::wstring element = elementStart == std::wstring::npos ? parent : parent.substr(elementStart + 1);
+    if (element.empty() || element == L"." || element == L".." || element.find(L':') != std::wstring::npos ||
+        PathIsRootW(parent.c_str())) {
+        return {};
+    }
+    return parent;
+}
+
+}  // namespace
+
 std::wstring ReadSensorIniPath(const std::wstring& installDir) {
     wchar_t setIni[MAX_PATH] = {};
     const bool separated = !installDir.empty() && (installDir.back() == L'\\' || installDir.back() == L'/');
@@ -13,19 +39,30 @@ std::wstring ReadSensorIniPath(const std::wstring& installDir) {
                                 L"set.ini"))) {
         return {};
     }
-    wchar_t path[MAX_PATH] = {};
-    GetPrivateProfileStringW(L"Install", L"TNSensorsAnalyticsIni", L"", path, MAX_PATH, setIni);
-    return path;
+    // The value is taken whole or not at all: a cut one would name some other file. A value that
+    // fills the buffer may have been cut, so it is read again with more room.
+    for (DWORD capacity = MAX_PATH;; capacity *= 2) {
+        std::wstring value(capacity, L'\0');
+        const DWORD length =
+            GetPrivateProfileStringW(L"Install", L"TNSensorsAnalyticsIni", L"", &value[0], capacity, setIni);
+        if (length + 1 < capacity) {
+            value.resize(length);
+            return value;
+        }
+        if (capacity >= kMaxValueCapacity) return {};
+    }
 }
 
 void RemoveSensorIni(const std::wstring& sensorIniPath) {
     DeleteFileW(sensorIniPath.c_str());
-    wchar_t folder[MAX_PATH] = {};
-    // A cut path would name some other folder.
-    if (FAILED(StringCchCopyW(folder, MAX_PATH, sensorIniPath.c_str()))) folder[0] = L'\0';
-    // RemoveDirectoryW fails on the first folder that still holds something (or on none left).
-    do {
-        PathRemoveFileSpecW(folder);
-    } while (RemoveDirectoryW(folder));
-    CLEARVO_LOG(L"CMainWnd::RemoveSensorIni", __LINE__, L"Err:%d", static_cast<int>(GetLastError()));
+    // RemoveDirectoryW fails on the first folder that still holds something. The walk goes no
+    // further than the folders that the path itself names, so it never reaches a root.
+    DWORD error = ERROR_PATH_NOT_FOUND;  // no folder left to try
+    for (std::wstring folder = ParentFolder(sensorIniPath); !folder.empty(); folder = ParentFolder(folder)) {
+        if (!RemoveDirectoryW(folder.c_str())) {
+            error = GetLastError();
+            break;
+        }
+    }
+    CLEARVO_LOG(L"CMainWnd::RemoveSensorIni", kRemoveSensorIniLogLine, L"Err:%d", static_cast<int>(error));
 }

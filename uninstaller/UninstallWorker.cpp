@@ -13,8 +13,17 @@
 namespace {
 
 constexpr DWORD kReadSize = 1024;
+// How long the monitor sleeps on the worker's process while no output waits: the delay before a
+// line that comes after a pause is read.
+constexpr DWORD kOutputPollMs = 50;
 // The longest value an error, state or encoding line may carry; a longer one reads as empty.
 constexpr size_t kMaxValueLength = 771;
+// A line keeps at most this many bytes; the rest up to its line feed is dropped. A character
+// takes at most three bytes in the code pages the output may use, so the bytes kept already
+// hold the key and more than any value can: the line means what the whole line means (a longer
+// value reads as empty all the same), and memory stays bounded however long the line.
+constexpr size_t kMaxLineBytes = 4096;
+static_assert(kMaxLineBytes > sizeof("Progress=") + 3 * kMaxValueLength, "a kept line must overflow any value");
 constexpr int kMarkFinished = 1;
 constexpr int kMarkFailed = 1000;
 
@@ -90,27 +99,39 @@ unsigned int UninstallWorker::Run() {
     const HANDLE output = m_workerProcess->StdOutReadEnd();
     char buffer[kReadSize];
 
-    // Ended is tested on the process object, not the exit code: a worker may end with 259.
+    // The worker's end and its output are watched together: a process the worker started may hold
+    // the write end open long after the worker has gone, and a read would wait for that process.
+    // So only what is already in the pipe is read, and between lines the thread sleeps on the
+    // process handle. Ended is tested on the process object, not the exit code: a worker may end
+    // with 259.
     while (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) {
-        DWORD read = 0;
-        const BOOL ok = ReadFile(output, buffer, kReadSize, &read, nullptr);
-        if (ok || read > 0) {
-            consume(buffer, read);
-        } else if (GetLastError() == ERROR_BROKEN_PIPE) {
-            // Every writer has closed the pipe: no output can come any more, so wait for the end
-            // rather than spin on failing reads.
+        DWORD available = 0;
+        if (!PeekNamedPipe(output, nullptr, 0, nullptr, &available, nullptr)) {
+            // Every writer has closed the pipe: no output can come any more.
             WaitForSingleObject(process, INFINITE);
+            break;
+        }
+        if (available == 0) {
+            WaitForSingleObject(process, kOutputPollMs);
+            continue;
+        }
+        DWORD read = 0;
+        if (ReadFile(output, buffer, std::min(available, kReadSize), &read, nullptr) || read > 0) {
+            consume(buffer, read);
+        } else {
+            WaitForSingleObject(process, kOutputPollMs);  // a failed read is not retried at once
         }
     }
 
-    // What the worker wrote just before it ended is still in the pipe. Take only what is there:
-    // a process the worker started may hold the write end open and never write.
-    for (;;) {
-        DWORD available = 0;
-        if (!PeekNamedPipe(output, nullptr, 0, nullptr, &available, nullptr) || available == 0) break;
+    // What the worker wrote just before it ended is still in the pipe. Take only what is there
+    // now: another holder of the write end may go on writing.
+    DWORD left = 0;
+    if (!PeekNamedPipe(output, nullptr, 0, nullptr, &left, nullptr)) left = 0;
+    while (left > 0) {
         DWORD read = 0;
-        if (!ReadFile(output, buffer, std::min(available, kReadSize), &read, nullptr) || read == 0) break;
+        if (!ReadFile(output, buffer, std::min(left, kReadSize), &read, nullptr) || read == 0) break;
         consume(buffer, read);
+        left -= read;
     }
     // The output has ended, so a last line without a line feed is complete.
     if (!pending.empty() && HandleOutputLine(pending) != 0) doneAtExit = false;
@@ -122,14 +143,21 @@ unsigned int UninstallWorker::Run() {
 }
 
 int UninstallWorker::HandleOutputBytes(std::string& pending, const char* bytes, size_t count) {
-    pending.append(bytes, strnlen(bytes, count));
+    count = strnlen(bytes, count);
     int mark = 0;
-    size_t start = 0;
-    for (size_t lineFeed; (lineFeed = pending.find('\n', start)) != std::string::npos; start = lineFeed + 1) {
-        const int lineMark = HandleOutputLine(pending.substr(start, lineFeed - start));
+    // Only the new bytes are scanned for a line feed, so a long unfinished line costs no more
+    // than its length.
+    for (size_t start = 0; start < count;) {
+        const void* lineFeed = memchr(bytes + start, '\n', count - start);
+        const size_t end = lineFeed != nullptr ? static_cast<size_t>(static_cast<const char*>(lineFeed) - bytes) : count;
+        const size_t room = kMaxLineBytes - std::min(pending.size(), kMaxLineBytes);
+        pending.append(bytes + start, std::min(end - start, room));
+        if (lineFeed == nullptr) break;
+        const int lineMark = HandleOutputLine(pending);
         if (lineMark != 0) mark = lineMark;
+        pending.clear();
+        start = end + 1;
     }
-    pending.erase(0, start);
     return mark;
 }
 

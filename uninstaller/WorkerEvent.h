@@ -15,8 +15,9 @@ struct WorkerEvent {
 
 constexpr UINT WM_WORKER_EVENT = WM_USER + 1001;
 
-// Posts a new record to `window` while it is still a window; on the monitor thread.
-void PostWorkerEvent(HWND window, int32_t code, double value, const wchar_t* text);
+// Posts a new record to `window` while it is still a window; on the monitor thread. A full
+// queue is waited out as long as the window exists. True when the record was posted.
+bool PostWorkerEvent(HWND window, int32_t code, double value, const wchar_t* text);
 // The receiver's hold on a posted record (null for a null parameter).
 std::unique_ptr<WorkerEvent> TakeWorkerEvent(LPARAM lParam);
 // A progress fraction as the bar's value: times 100, cut towards zero, within 0..100.

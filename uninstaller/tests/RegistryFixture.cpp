@@ -1,5 +1,7 @@
 #include "RegistryFixture.h"
 
+#include <sddl.h>
+
 #include <atomic>
 #include <vector>
 
@@ -23,6 +25,45 @@ bool KeyExists(const std::wstring& path) {
     if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
     RegCloseKey(key);
     return true;
+}
+
+namespace {
+
+// The current user's SID as text: HKEY_CURRENT_USER's name under \Registry\User.
+std::wstring UserSid() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+    std::vector<BYTE> buffer(512);
+    DWORD size = 0;
+    std::wstring text;
+    if (GetTokenInformation(token, TokenUser, buffer.data(), static_cast<DWORD>(buffer.size()), &size)) {
+        wchar_t* sid = nullptr;
+        if (ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &sid)) {
+            text = sid;
+            LocalFree(sid);
+        }
+    }
+    CloseHandle(token);
+    return text;
+}
+
+}  // namespace
+
+bool CreateLink(const std::wstring& linkPath, const std::wstring& targetPath) {
+    const std::wstring sid = UserSid();
+    if (sid.empty()) return false;
+    HKEY link = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, linkPath.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK | REG_OPTION_VOLATILE,
+                        KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, &link, nullptr) != ERROR_SUCCESS) {
+        return false;
+    }
+    // The link's target is a kernel path, stored without a terminator.
+    const std::wstring target = L"\\Registry\\User\\" + sid + L"\\" + targetPath;
+    const LONG result = RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK,
+                                       reinterpret_cast<const BYTE*>(target.data()),
+                                       static_cast<DWORD>(target.size() * sizeof(wchar_t)));
+    RegCloseKey(link);
+    return result == ERROR_SUCCESS;
 }
 
 void DeleteTree(const std::wstring& path) {

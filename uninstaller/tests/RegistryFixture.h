@@ -9,6 +9,9 @@ namespace clearvo_test {
 // Creates each key path (with its parents) under HKEY_CURRENT_USER; true when all were made.
 bool CreateKeys(const std::wstring& base, std::initializer_list<std::wstring> relativePaths);
 bool KeyExists(const std::wstring& path);
+// Creates a registry link at `linkPath` that leads to `targetPath`, both under
+// HKEY_CURRENT_USER; true when it was made.
+bool CreateLink(const std::wstring& linkPath, const std::wstring& targetPath);
 // Removes a tree whatever its subkeys' security says; for clean-up only.
 void DeleteTree(const std::wstring& path);
 

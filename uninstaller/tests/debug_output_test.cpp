@@ -92,21 +92,47 @@ INSTANTIATE_TEST_SUITE_P(
                       ThreadNameCase{"WorkerRunner", L"runner C:\\missing\\worker.exe", "UnInstaller"}),
     [](const ::testing::TestParamInfo<ThreadNameCase>& info) { return std::string(info.param.name); });
 
-TEST(DebugLogTest, LinesCarryTheFourDigitSourceLineAndTheMessageValues) {
-    const std::vector<LogLine> lines = RunPeer(L"log");
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].function, L"Utils::RegOperator::RegDelnodeRecurse");
-    EXPECT_EQ(lines[0].line, L"0095");
-    EXPECT_EQ(lines[0].message, L"Key not found\r\n");
-    EXPECT_EQ(lines[1].function, L"CMainWnd::RemoveSensorIni");
-    EXPECT_EQ(lines[1].line, L"0587");
-    EXPECT_EQ(lines[1].message, L"Err:5");
+struct CleanupLineCase {
+    const char* name;
+    const wchar_t* arguments;
+    const wchar_t* function;
+    const wchar_t* line;
+    const wchar_t* message;  // nullptr: "Err:" and a number
+};
+
+void PrintTo(const CleanupLineCase& c, std::ostream* out) { *out << c.name; }
+
+class CleanupLogLineTest : public ::testing::TestWithParam<CleanupLineCase> {};
+
+// The clean-up's own functions write their lines with the fixed source line numbers, printed
+// with four digits.
+TEST_P(CleanupLogLineTest, TheLineCarriesItsFixedSourceLine) {
+    const CleanupLineCase& c = GetParam();
+    const std::vector<LogLine> lines = RunPeer(c.arguments);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].function, c.function);
+    EXPECT_EQ(lines[0].line, c.line);
+    if (c.message != nullptr) {
+        EXPECT_EQ(lines[0].message, c.message);
+    } else {
+        EXPECT_TRUE(std::regex_match(lines[0].message, std::wregex(LR"(Err:\d+)"))) << lines[0].message.c_str();
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CleanupLogLineTest,
+    ::testing::Values(CleanupLineCase{"KeyNotFound", L"regdel Software\\LumetraTests\\ClearvoNeverMade",
+                                      L"Utils::RegOperator::RegDelnodeRecurse", L"0095", L"Key not found\r\n"},
+                      // A path that begins with a separator names no key that can be opened.
+                      CleanupLineCase{"ErrorOpeningKey", L"regdel \\LumetraTests\\Bad",
+                                      L"Utils::RegOperator::RegDelnodeRecurse", L"0099", L"Error opening key.\r\n"},
+                      CleanupLineCase{"SensorRemoval", L"sensor \"\"", L"CMainWnd::RemoveSensorIni", L"0587", nullptr}),
+    [](const ::testing::TestParamInfo<CleanupLineCase>& info) { return std::string(info.param.name); });
 
 TEST(DebugLogTest, TheStampIsTheLocalTimeOfTheLine) {
     SYSTEMTIME before{};
     GetLocalTime(&before);
-    const std::vector<LogLine> lines = RunPeer(L"log");
+    const std::vector<LogLine> lines = RunPeer(L"regdel Software\\LumetraTests\\ClearvoNeverMade");
     SYSTEMTIME after{};
     GetLocalTime(&after);
     ASSERT_FALSE(lines.empty());

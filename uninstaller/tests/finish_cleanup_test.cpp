@@ -63,6 +63,51 @@ INSTANTIATE_TEST_SUITE_P(
         SensorPathCase{"NoSetIni", nullptr, false, L""}),
     [](const ::testing::TestParamInfo<SensorPathCase>& info) { return std::string(info.param.name); });
 
+struct LongValueCase {
+    const char* name;
+    size_t length;  // of the whole value
+    bool readWhole;  // false: too long to name any file, so read as empty
+};
+
+void PrintTo(const LongValueCase& c, std::ostream* out) { *out << c.name; }
+
+class LongSensorValueTest : public ::testing::TestWithParam<LongValueCase> {};
+
+// A value is acted on whole or not at all. A file of the user's lies where the value's first 259
+// characters lead, next to the folder the walk would stop at.
+TEST_P(LongSensorValueTest, OnlyTheFileTheWholeValueNamesGoes) {
+    const LongValueCase& c = GetParam();
+    TempFolder install;
+    TempFolder data;
+    ASSERT_TRUE(MakeFolders(data.Path(), L"keep\\decoy"));
+    ASSERT_TRUE(WriteFileBytes(data / L"keep\\other.txt", "x"));
+    const std::wstring folder = data / L"keep\\decoy\\";
+    ASSERT_LT(folder.size(), 200u);
+    const std::wstring value = folder + std::wstring(c.length - folder.size(), L'd');
+    const std::wstring decoy = value.substr(0, 259);
+    ASSERT_TRUE(WriteFileBytes(decoy, "the user's own"));
+    std::string setIni = "[Install]\r\nTNSensorsAnalyticsIni=";
+    for (wchar_t ch : value) setIni += static_cast<char>(ch);
+    ASSERT_TRUE(WriteFileBytes(install / L"set.ini", setIni + "\r\n"));
+
+    const std::wstring read = ReadSensorIniPath(install.Path());
+    EXPECT_EQ(read.size(), c.readWhole ? value.size() : 0u);
+    EXPECT_TRUE(read == value || read.empty()) << "never a cut value";
+    RemoveSensorIni(read);
+    const bool decoyIsTheValue = value.size() == decoy.size();
+    EXPECT_EQ(FileExists(decoy), !decoyIsTheValue);
+    EXPECT_EQ(FolderExists(data / L"keep\\decoy"), !decoyIsTheValue);
+    EXPECT_TRUE(FileExists(data / L"keep\\other.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LongSensorValueTest,
+                         ::testing::Values(LongValueCase{"Fits259", 259, true}, LongValueCase{"Cut260", 260, true},
+                                           LongValueCase{"Cut300", 300, true},
+                                           LongValueCase{"LongerThanAnyPath", 40000, false}),
+                         [](const ::testing::TestParamInfo<LongValueCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(RemoveSensorIniTest, RemovesTheFileAndItsEmptyFoldersUpToOneThatHoldsMore) {
     TempFolder root;
     ASSERT_TRUE(MakeFolders(root.Path(), L"keep\\sa\\cfg"));

@@ -26,6 +26,16 @@ bool DeleteNode(const std::wstring& path, std::wstring* pathAfter = nullptr) {
     return result;
 }
 
+// The key at `path` itself, a link not followed.
+bool LinkExists(const std::wstring& path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
+        return false;
+    }
+    RegCloseKey(key);
+    return true;
+}
+
 struct TreeCase {
     const char* name;
     std::vector<std::wstring> keys;  // below the target
@@ -84,6 +94,38 @@ TEST(RegDelnodeTest, ASubkeyItCannotDeleteStopsTheKeysAboveIt) {
     EXPECT_TRUE(KeyExists(target + L"\\a\\zz")) << "the walk stops at the blocking key";
     EXPECT_TRUE(KeyExists(target + L"\\b"));
     EXPECT_TRUE(KeyExists(target));
+}
+
+// A link under the key leads to a key outside it: the link goes as a link, the key it leads
+// to stays with everything in it.
+TEST(RegDelnodeTest, ALinkUnderTheKeyIsRemovedAndNotFollowed) {
+    TestKey root;
+    ASSERT_TRUE(CreateKeys(root.Path(), {L"outside\\child", L"walked\\plain"}));
+    if (!clearvo_test::CreateLink(root / L"walked\\link", root / L"outside")) {
+        GTEST_SKIP() << "this system makes no registry links here";
+    }
+    ASSERT_TRUE(KeyExists(root / L"walked\\link\\child")) << "the link leads to the outside key";
+
+    EXPECT_TRUE(DeleteNode(root / L"walked"));
+    EXPECT_FALSE(KeyExists(root / L"walked"));
+    EXPECT_TRUE(KeyExists(root / L"outside"));
+    EXPECT_TRUE(KeyExists(root / L"outside\\child"));
+}
+
+// The key given to the walk is itself a link: only the link goes.
+TEST(RegDelnodeTest, AKeyThatIsALinkIsRemovedAsALink) {
+    TestKey root;
+    ASSERT_TRUE(CreateKeys(root.Path(), {L"outside\\child", L"leaf"}));
+    if (!clearvo_test::CreateLink(root / L"link", root / L"outside") ||
+        !clearvo_test::CreateLink(root / L"leafLink", root / L"leaf")) {
+        GTEST_SKIP() << "this system makes no registry links here";
+    }
+    EXPECT_TRUE(DeleteNode(root / L"link"));
+    EXPECT_TRUE(DeleteNode(root / L"leafLink"));
+    EXPECT_TRUE(KeyExists(root / L"outside\\child"));
+    EXPECT_TRUE(KeyExists(root / L"leaf"));
+    EXPECT_FALSE(LinkExists(root / L"link"));
+    EXPECT_FALSE(LinkExists(root / L"leafLink"));
 }
 
 TEST(RemoveProductKeyTest, RemovesTheProductKeyWithItsSubkeysOnly) {

@@ -205,6 +205,11 @@ std::vector<ScriptCase> ProtocolCases() {
              events.push_back(kDoneAtExit);
              return events;
          }()},
+        // A line far longer than any value: its start still tells what it is, and reading it
+        // costs no more than its length (26 MB of progress drawn with bare carriage returns).
+        {"HugeErrorLineIsAnEmptyError", "out Error=\nrepeat 10000 0123456789\nout \\n\n", {kStarted, WorkerError(L"")}},
+        {"CarriageReturnProgressWithoutLineFeed", "repeat 2000000 Progress=0.5\\r\nout \\nState=Success\\n\n",
+         {kStarted, Progress(0.5), kSucceeded}},
         // A worker that floods its error stream is not stalled.
         {"ErrorStreamFlood", "err 1000000\nout State=Success\\n\n", {kStarted, kSucceeded}},
     };
@@ -270,6 +275,15 @@ TEST_F(UninstallWorkerTest, DecidesWhenTheWorkerEndsThoughAnotherProcessHoldsThe
     const std::vector<Event> expected{kStarted, Progress(0.5), WorkerError(L"late")};
     EXPECT_EQ(Run("hold 30000\nout Progress=0.5\\n\nsleep 300\nout Error=late\\n\n", 3), expected);
     EXPECT_LT(GetTickCount() - start, 20000u) << "the runner waited for the holder";
+    TerminateProcessesIn(install_.Path());
+}
+
+// The worker starts a long-lived process that inherits its output, then ends without writing:
+// the run is decided as soon as the worker has ended, not when that process ends.
+TEST_F(UninstallWorkerTest, AWorkerThatEndsSilentlyIsDoneThoughAnotherProcessHoldsTheOutput) {
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(Run("hold 60000\nexit 0\n", 2), (std::vector<Event>{kStarted, kDoneAtExit}));
+    EXPECT_LT(GetTickCount() - start, 15000u) << "the runner waited for the holder";
     TerminateProcessesIn(install_.Path());
 }
 

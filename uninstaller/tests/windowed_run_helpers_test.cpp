@@ -4,6 +4,7 @@
 #include "ProcessSearch.h"
 #include "WorkCopyPaths.h"
 #include "WorkerEvent.h"
+#include "WorkerEventPoster.h"
 #include "testing/ChildRun.h"
 #include "testing/PeerPath.h"
 #include "testing/TempFolder.h"
@@ -15,6 +16,8 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace testing_support;
 
@@ -144,6 +147,54 @@ TEST(PostWorkerEventTest, AGoneWindowGetsNothing) {
     PostWorkerEvent(window, 5003, 1.0, L"");
     PostWorkerEvent(nullptr, 5003, 1.0, L"");
     EXPECT_EQ(NextPosted(), nullptr);
+}
+
+// What the window would handle: the records in its queue, taken through the poster.
+std::vector<WorkerEvent> TakeAllPosted(WorkerEventPoster& poster) {
+    std::vector<WorkerEvent> events;
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, WM_WORKER_EVENT, WM_WORKER_EVENT, PM_REMOVE)) {
+        if (std::unique_ptr<WorkerEvent> event = poster.Take(message.lParam)) events.push_back(*event);
+    }
+    return events;
+}
+
+std::vector<std::pair<int32_t, double>> CodesAndValues(const std::vector<WorkerEvent>& events) {
+    std::vector<std::pair<int32_t, double>> result;
+    for (const WorkerEvent& event : events) result.emplace_back(event.code, event.value);
+    return result;
+}
+
+// A burst of progress while the window is busy leaves one progress record in its queue, which
+// carries the newest value; the events that end or fail the run all arrive, in order.
+TEST(WorkerEventPosterTest, ProgressCoalescesAndEveryOtherEventArrives) {
+    EventSink sink;
+    ASSERT_NE(sink.Window(), nullptr);
+    WorkerEventPoster poster;
+    std::thread monitor([&] {
+        for (int i = 1; i <= 5000; ++i) poster.Post(sink.Window(), 5002, i / 5000.0, L"");
+        poster.Post(sink.Window(), 1001, 0.0, L"disk full");
+        poster.Post(sink.Window(), 5002, 0.25, L"");
+        poster.Post(sink.Window(), 5003, 1.0, L"");
+    });
+    monitor.join();
+    const std::vector<WorkerEvent> events = TakeAllPosted(poster);
+    EXPECT_EQ(CodesAndValues(events),
+              (std::vector<std::pair<int32_t, double>>{{5002, 0.25}, {1001, 0.0}, {5003, 1.0}}));
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[1].text, L"disk full");
+
+    // Once the window has taken it, the next progress is posted again.
+    poster.Post(sink.Window(), 5002, 0.75, L"");
+    EXPECT_EQ(CodesAndValues(TakeAllPosted(poster)), (std::vector<std::pair<int32_t, double>>{{5002, 0.75}}));
+}
+
+// A progress record that did not come through the poster keeps its own value.
+TEST(WorkerEventPosterTest, AForeignProgressRecordKeepsItsValue) {
+    EventSink sink;
+    WorkerEventPoster poster;
+    PostWorkerEvent(sink.Window(), 5002, 0.5, L"");
+    EXPECT_EQ(CodesAndValues(TakeAllPosted(poster)), (std::vector<std::pair<int32_t, double>>{{5002, 0.5}}));
 }
 
 TEST(TakeWorkerEventTest, ANullParameterGivesNoRecord) { EXPECT_EQ(TakeWorkerEvent(0), nullptr); }

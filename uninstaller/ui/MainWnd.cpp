@@ -76,7 +76,7 @@ void CMainWnd::OnSkinLoaded() {
 
     m_sensorIniPath = ReadSensorIniPath();
     m_worker = std::make_unique<UninstallWorker>(
-        [this](int32_t code, double value, const wchar_t* text) { PostWorkerEvent(m_hWnd, code, value, text); },
+        [this](int32_t code, double value, const wchar_t* text) { m_eventPoster.Post(m_hWnd, code, value, text); },
         GetWorkerCopyPath().c_str(), m_installDir.c_str());
     DuiLib::CPaintManagerUI::AddMultiLanguageString(1, kProductName);
 }
@@ -158,8 +158,10 @@ LRESULT CMainWnd::OnOtherMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& 
 LRESULT CMainWnd::OnTimer(UINT, WPARAM, LPARAM, bool&) { return 0; }
 
 LRESULT CMainWnd::OnWorkerMessage(UINT, WPARAM, LPARAM lParam, bool&) {
-    const std::unique_ptr<WorkerEvent> event = TakeWorkerEvent(lParam);
-    if (!event) return 0;
+    const std::unique_ptr<WorkerEvent> event = m_eventPoster.Take(lParam);
+    // The failure box runs a message loop that handles the next events: without this, every
+    // further failure would open one more box inside the last.
+    if (!event || m_runFailed) return 0;
     switch (event->code) {
     case kEventProgress:
         if (m_installPrg != nullptr) m_installPrg->SetValue(ProgressPercent(event->value));
@@ -169,6 +171,7 @@ LRESULT CMainWnd::OnWorkerMessage(UINT, WPARAM, LPARAM lParam, bool&) {
         break;
     case kEventWorkerError:
     case kEventRunnerFailed:
+        m_runFailed = true;
         ShowFailure(event->text);
         break;
     default:

@@ -7,6 +7,7 @@
 
 #include "DuiFrame.h"
 #include "UninstallWorker.h"
+#include "WorkerEventPoster.h"
 
 namespace DuiLib {
 class CTabLayoutUI;
@@ -52,7 +53,10 @@ private:
     DuiLib::CControlUI* m_titleGrpCtn = nullptr;
     DuiLib::CProgressUI* m_installPrg = nullptr;
     std::unique_ptr<UninstallWorker> m_worker;
+    WorkerEventPoster m_eventPoster;  // the runner's callback posts through it
     DuiLib::CControlUI* m_sTitleLogo = nullptr;
     const std::wstring m_installDir;
     std::wstring m_sensorIniPath;
+    // Set by the first failure event; the run's later events are ignored from then on.
+    bool m_runFailed = false;
 };

@@ -2,6 +2,7 @@
 
 #include "InstanceMutex.h"
 #include "MainWnd.h"
+#include "SevenZipKitReader.h"
 #include "WndShadow.h"
 #include "windowkit/PaintManagerUI.h"
 
@@ -19,7 +20,7 @@ int RunWindowed(HINSTANCE instance, const std::wstring& installDir) {
     if (lock.handle == nullptr) return -1;
 
     DuiLib::CPaintManagerUI::SetInstance(instance);
-    DuiLib::CPaintManagerUI::UseSevenZipPackage(true);
+    UseSevenZipSkinPackage();
     CWndShadow::RegisterShadowClass(instance);
     {
         // Destroyed only after its window is gone: the shadow hooks the window until then.

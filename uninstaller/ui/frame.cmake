@@ -6,7 +6,7 @@ add_library(clearvo_frame STATIC
   ${CMAKE_CURRENT_LIST_DIR}/MessageBoxWnd.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SkinNumbers.cpp)
 target_include_directories(clearvo_frame PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(clearvo_frame PUBLIC clearvo_shadow windowkit)
+target_link_libraries(clearvo_frame PUBLIC clearvo_shadow clearvo_kitreader windowkit)
 lumetra_warnings(clearvo_frame)
 
 if(LUMETRA_BUILD_TESTS)

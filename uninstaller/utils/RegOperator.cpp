@@ -27,9 +27,40 @@ private:
 
 constexpr DWORD kSubkeyNameCapacity = MAX_PATH;
 
+// The source lines that the walk's log lines bear, fixed whatever this file's layout.
+constexpr int kKeyNotFoundLogLine = 95;
+constexpr int kOpenFailedLogLine = 99;
+
+enum class LinkRemoval { kNotALink, kRemoved, kFailed };
+
+// A registry link is opened and deleted by name as the key it leads to, which may lie outside
+// the tree; so a link is taken as itself and deleted as a link, never followed.
+LinkRemoval RemoveIfLink(HKEY root, const wchar_t* keyPath) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(root, keyPath, REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE | DELETE, &opened) != ERROR_SUCCESS) {
+        return LinkRemoval::kNotALink;
+    }
+    ScopedKey key(opened);
+    DWORD type = REG_NONE;
+    if (RegQueryValueExW(key.Get(), L"SymbolicLinkValue", nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS ||
+        type != REG_LINK) {
+        return LinkRemoval::kNotALink;
+    }
+    // Only the native call deletes the key that a handle names; the registry calls take names.
+    using DeleteKeyFunction = LONG(NTAPI*)(HANDLE);
+    const auto deleteKey = reinterpret_cast<DeleteKeyFunction>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtDeleteKey")));
+    return deleteKey != nullptr && deleteKey(key.Get()) == 0 ? LinkRemoval::kRemoved : LinkRemoval::kFailed;
+}
+
 }  // namespace
 
 bool RegOperator::RegDelnodeRecurse(HKEY root, wchar_t* keyPath) {
+    switch (RemoveIfLink(root, keyPath)) {
+    case LinkRemoval::kRemoved: return true;
+    case LinkRemoval::kFailed: return false;
+    case LinkRemoval::kNotALink: break;
+    }
     // A key without subkeys goes at once.
     if (RegDeleteKeyW(root, keyPath) == ERROR_SUCCESS) return true;
 
@@ -37,10 +68,10 @@ bool RegOperator::RegDelnodeRecurse(HKEY root, wchar_t* keyPath) {
     const LONG openResult = RegOpenKeyExW(root, keyPath, 0, KEY_READ, &opened);
     if (openResult != ERROR_SUCCESS) {
         if (openResult == ERROR_FILE_NOT_FOUND) {
-            CLEARVO_LOG(L"Utils::RegOperator::RegDelnodeRecurse", __LINE__, L"Key not found\r\n");
+            CLEARVO_LOG(L"Utils::RegOperator::RegDelnodeRecurse", kKeyNotFoundLogLine, L"Key not found\r\n");
             return true;
         }
-        CLEARVO_LOG(L"Utils::RegOperator::RegDelnodeRecurse", __LINE__, L"Error opening key.\r\n");
+        CLEARVO_LOG(L"Utils::RegOperator::RegDelnodeRecurse", kOpenFailedLogLine, L"Error opening key.\r\n");
         return false;
     }
     ScopedKey key(opened);

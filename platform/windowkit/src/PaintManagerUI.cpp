@@ -69,6 +69,10 @@ void CPaintManagerUI::UseSevenZipPackage(bool use) {
     ResourcePackage::UseSevenZip(use);
 }
 
+void CPaintManagerUI::SetSevenZipReader(const PackageReader* reader) {
+    ResourcePackage::SetSevenZipReader(reader);
+}
+
 bool CPaintManagerUI::IsSevenZipPackageUsed() {
     return ResourcePackage::UsesSevenZip();
 }

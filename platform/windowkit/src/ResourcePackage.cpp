@@ -3,40 +3,14 @@
 #include <cstdint>
 #include <cstring>
 
-#include "SevenZipPackage.h"
-
 namespace DuiLib::ResourcePackage {
 namespace {
-
-// The five operations of a package reader; results follow the zip-reader convention.
-struct PackageReader {
-    void* (*openMemory)(const void* bytes, std::uint32_t length);
-    void* (*openFile)(const wchar_t* path);
-    std::uint32_t (*find)(void* package, const wchar_t* path, std::uint32_t* index, std::uint32_t* sizeLow);
-    std::uint32_t (*extract)(void* package, std::uint32_t index, void* destination);
-    std::uint32_t (*close)(void* package);
-};
 
 // A copy counts as done with 0, or with the zip reader's "more data" code 0x600.
 bool Succeeded(std::uint32_t result) { return result == 0 || result == 0x600; }
 
-const PackageReader kSevenZipReader = {
-    [](const void* bytes, std::uint32_t length) -> void* { return OpenSevenZipFromMemory(bytes, length); },
-    [](const wchar_t* path) -> void* { return OpenSevenZipFromFile(path); },
-    [](void* package, const wchar_t* path, std::uint32_t* index, std::uint32_t* sizeLow) {
-        SevenZipItemSize size{};
-        const std::uint32_t result = FindSevenZipItem(static_cast<SevenZipPackage*>(package), path, index, &size);
-        *sizeLow = size.low;
-        return result;
-    },
-    [](void* package, std::uint32_t index, void* destination) {
-        return ExtractSevenZipItem(static_cast<SevenZipPackage*>(package), index, destination);
-    },
-    [](void* package) { return CloseSevenZip(static_cast<SevenZipPackage*>(package)); },
-};
-
-// This kit carries no zip decoder: without the 7z switch a package never opens, so every skin
-// file load from it fails and images fall back to plain files.
+// This kit carries no decoder of its own: without the 7z switch and a 7z reader handed to it, a
+// package never opens, so every skin file load from it fails and images fall back to plain files.
 const PackageReader kZipReader = {
     [](const void*, std::uint32_t) -> void* { return nullptr; },
     [](const wchar_t*) -> void* { return nullptr; },
@@ -47,6 +21,7 @@ const PackageReader kZipReader = {
 
 struct PackageState {
     bool useSevenZip = false;
+    const PackageReader* sevenZipReader = nullptr;  // handed over by the program
     const PackageReader* reader = nullptr;  // the reader that opened `handle`
     void* handle = nullptr;
     bool loaded = false;           // a load was made from `source` (successful or not)
@@ -59,7 +34,10 @@ PackageState& State() {
     return state;
 }
 
-const PackageReader& ActiveReader() { return State().useSevenZip ? kSevenZipReader : kZipReader; }
+const PackageReader& ActiveReader() {
+    const PackageState& state = State();
+    return state.useSevenZip && state.sevenZipReader != nullptr ? *state.sevenZipReader : kZipReader;
+}
 
 // True when `source` is the package already taken (whether it opened or not).
 bool SameSource(const std::wstring& source) { return State().loaded && State().source == source; }
@@ -69,6 +47,7 @@ LoadResult Result() { return State().handle != nullptr ? LoadResult::kReady : Lo
 }  // namespace
 
 void UseSevenZip(bool use) { State().useSevenZip = use; }
+void SetSevenZipReader(const PackageReader* reader) { State().sevenZipReader = reader; }
 bool UsesSevenZip() { return State().useSevenZip; }
 
 LoadResult LoadFromResource(HMODULE module, int id) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "windowkit/PackageReader.h"
+
 namespace DuiLib::ResourcePackage {
 
 enum class LoadResult {
@@ -17,6 +19,8 @@ enum class LoadResult {
 
 // Selects the 7z reader instead of the zip reader for packages opened from now on.
 void UseSevenZip(bool use);
+// The 7z reader, which the program hands over (null: none); it must outlive every package.
+void SetSevenZipReader(const PackageReader* reader);
 bool UsesSevenZip();
 
 // The package from resource `id` of type "ZIPRES" in `module`, copied into a buffer that is

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "SevenZipKitReader.h"
 #include "TestWindow.h"
 #include "testing/ProcessWindows.h"
 
@@ -30,6 +31,7 @@ class WindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         CPaintManagerUI::SetResourcePath(kit_test::DataFolder());
+        CPaintManagerUI::SetSevenZipReader(&SevenZipKitReader());
         CPaintManagerUI::UseSevenZipPackage(true);
     }
     static void TearDownTestSuite() { CPaintManagerUI::Term(); }
@@ -48,6 +50,28 @@ TEST_F(WindowTest, PackageResourceSkinBuildsTheWindow) {
     TestWindow second(L"pkgWnd.xml", kResourcePackage, 132);
     ASSERT_NE(second.CreateAt(120, 120), nullptr);
     EXPECT_EQ(second.skinLoadedCount, 1);
+}
+
+int g_packagesOpened = 0;
+
+// The kit carries no reader of its own: packages open through the one the program hands it.
+TEST_F(WindowTest, PackagesOpenThroughTheReaderHandedToTheKit) {
+    static PackageReader counting = SevenZipKitReader();
+    counting.openMemory = [](const void* bytes, std::uint32_t length) -> void* {
+        ++g_packagesOpened;
+        return SevenZipKitReader().openMemory(bytes, length);
+    };
+    CPaintManagerUI::Term();  // the package opened so far goes
+    CPaintManagerUI::SetSevenZipReader(&counting);
+    {
+        TestWindow window(L"pkgWnd.xml", kResourcePackage, 132);
+        ASSERT_NE(window.CreateAt(100, 100), nullptr);
+        EXPECT_EQ(window.skinLoadedCount, 1);
+        EXPECT_NE(window.FindControl(L"okBtn"), nullptr);
+    }
+    EXPECT_EQ(g_packagesOpened, 1);
+    CPaintManagerUI::Term();
+    CPaintManagerUI::SetSevenZipReader(&SevenZipKitReader());
 }
 
 TEST_F(WindowTest, WindowElementSetsSizeRegionAndCustomAttributes) {

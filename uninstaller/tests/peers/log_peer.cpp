@@ -1,11 +1,9 @@
 // Runs Clearvo's thread wrapper, log lines and worker runner in a process of its own, so a test
 // can watch them from outside as a debugger does:
 //   thread [NAME]   one named thread (empty name without NAME), resumed and joined
-//   log             the log lines with the line numbers 95 and 587
 //   runner PATH     a worker runner started for PATH and destroyed
 //   regdel KEY      the registry walk on KEY under HKEY_CURRENT_USER; exit 0 when it answers true
 //   sensor PATH     the analytics settings removal for PATH
-#include "DebugLog.h"
 #include "RegOperator.h"
 #include "SensorIni.h"
 #include "Thread.h"
@@ -21,11 +19,6 @@ int wmain(int argc, wchar_t** argv) {
         Utils::Thread thread([](void*) -> unsigned int { return 7; }, nullptr, argc > 2 ? argv[2] : L"");
         if (thread.Handle() == nullptr) return 1;
         ResumeThread(thread.Handle());
-        return 0;
-    }
-    if (mode == L"log") {
-        CLEARVO_LOG(L"Utils::RegOperator::RegDelnodeRecurse", 95, L"Key not found\r\n");
-        CLEARVO_LOG(L"CMainWnd::RemoveSensorIni", 587, L"Err:%d", 5);
         return 0;
     }
     if (mode == L"runner" && argc > 2) {

@@ -4,6 +4,7 @@
 // a PNG path for the composited view. Exit code: the box's result.
 #include "CompositeShot.h"
 #include "MessageBoxWnd.h"
+#include "SevenZipKitReader.h"
 #include "WndShadow.h"
 #include "windowkit/PaintManagerUI.h"
 
@@ -49,7 +50,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     if (argc > 2) g_compositePath = argv.get()[2];
 
     DuiLib::CPaintManagerUI::SetInstance(instance);
-    DuiLib::CPaintManagerUI::UseSevenZipPackage(true);
+    UseSevenZipSkinPackage();
     CWndShadow::RegisterShadowClass(instance);
 
     WNDCLASSEXW windowClass{};

@@ -1,5 +1,6 @@
 #include "FrameTestSetup.h"
 
+#include "SevenZipKitReader.h"
 #include "WndShadow.h"
 #include "testing/TempFolder.h"
 #include "windowkit/PaintManagerUI.h"
@@ -13,7 +14,7 @@ const std::wstring& SkinFolder() {
     static const std::wstring path = [] {
         HINSTANCE instance = GetModuleHandleW(nullptr);
         DuiLib::CPaintManagerUI::SetInstance(instance);
-        DuiLib::CPaintManagerUI::UseSevenZipPackage(true);
+        UseSevenZipSkinPackage();
         DuiLib::CPaintManagerUI::SetResourcePath(folder.Path() + L"\\");
         CWndShadow::RegisterShadowClass(instance);
         return folder.Path() + L"\\";

@@ -4,6 +4,7 @@
 #include "MainWnd.h"
 #include "MessageBoxWnd.h"
 #include "RegistryFixture.h"
+#include "SevenZipKitReader.h"
 #include "WndShadow.h"
 #include "WorkerEvent.h"
 #include "testing/ChildRun.h"
@@ -71,7 +72,7 @@ protected:
 
     static void SetUpTestSuite() {
         DuiLib::CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
-        DuiLib::CPaintManagerUI::UseSevenZipPackage(true);
+        UseSevenZipSkinPackage();
         CWndShadow::RegisterShadowClass(GetModuleHandleW(nullptr));
     }
 
@@ -315,6 +316,57 @@ TEST_F(MainWindowTest, NullAndUnknownWorkerEventsChangeNothing) {
     EXPECT_TRUE(FileExists(install_ / L"inst.ep"));
     EXPECT_TRUE(KeyExists(kProductKey));
     EXPECT_EQ(tabs_->pages, std::vector<int>{});
+}
+
+// The own message boxes of this thread that are up.
+size_t MessageBoxCount() {
+    size_t count = 0;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM counter) -> BOOL {
+            wchar_t name[32] = {};
+            GetClassNameW(window, name, 32);
+            if (std::wstring(name) == L"MessageBox1Wnd" && IsWindowVisible(window)) ++*reinterpret_cast<size_t*>(counter);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+bool PostedMessagesWaiting() { return (HIWORD(GetQueueStatus(QS_POSTMESSAGE)) & QS_POSTMESSAGE) != 0; }
+
+// Failures that come while the first one's box is up: that box stays the only one, and nothing
+// of the run after the failure acts.
+TEST_F(MainWindowTest, AFailureIsShownOnceAndLaterEventsOfTheRunAreIgnored) {
+    size_t boxes = 0;
+    int bar = -1;
+    int page = -1;
+    const bool ran = Run({
+        {[&] { return IsWindowVisible(window_->GetHWND()) != FALSE; },
+         [&] {
+             for (int i = 0; i < 40; ++i) {
+                 PostWorkerEvent(window_->GetHWND(), i % 2 == 0 ? 1001 : 5004, 0.0, L"boom");
+             }
+             PostWorkerEvent(window_->GetHWND(), 5002, 0.5, L"");
+             PostWorkerEvent(window_->GetHWND(), 5003, 1.0, L"");
+         }},
+        // Every event has been handled once the queue holds no more posted messages.
+        {[&] { return MessageBox() != nullptr && !PostedMessagesWaiting(); },
+         [&] {
+             boxes = MessageBoxCount();
+             bar = Bar();
+             page = Page();
+             for (int i = 0; i < 100 && MessageBox() != nullptr; ++i) {
+                 SendMessageW(MessageBox(), WM_CLOSE, 0, 0);
+             }
+         }},
+    });
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(boxes, 1u);
+    EXPECT_EQ(bar, 0) << "no progress after the failure";
+    EXPECT_EQ(page, 0);
+    EXPECT_TRUE(FileExists(install_ / L"inst.ep")) << "no clean-up after the failure";
+    EXPECT_TRUE(KeyExists(kProductKey));
 }
 
 TEST_F(MainWindowTest, GetNewestStartsTheInstallerCopyAndClosesEvenWhenItIsMissing) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace testing_support;
@@ -143,6 +144,33 @@ TEST(WindowedRunTest, TheWholeUninstallFromTheFirstStart) {
     EXPECT_TRUE(FileExists(data + L"\\other.txt"));
     EXPECT_FALSE(KeyExists(kProductKey));
     clearvo_test::DeleteTree(kProductKey);
+}
+
+// A worker that floods error lines: one box, and the program ends normally once it is closed.
+TEST(WindowedRunTest, AFloodOfWorkerErrorsShowsOneBoxAndEndsWhenItIsClosed) {
+    TempFolder work;
+    const std::wstring program = work / L"lumetra_un_asa.exe";
+    ASSERT_TRUE(CopyFileW(DistPath(L"Clearvo.exe").c_str(), program.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(PeerPath(L"clearvo_test_worker.exe").c_str(), (work / L"lumetra_clearvo_worker.exe").c_str(),
+                          FALSE));
+    ASSERT_TRUE(WriteFileBytes(work / L"script.txt", "repeat 3000 Error=boom\\n\n"));
+    ChildRun run(QuoteArgument(program) + L" " + QuoteArgument(L"-instdir=" + work.Path()));
+    ASSERT_TRUE(run.Started());
+    const HWND window = WaitForWindowOf(run.ProcessId(), L"mainWnd", kTimeoutMs);
+    ASSERT_NE(window, nullptr);
+    Sleep(1000);  // settled where the run centres it
+    ClickInWindow(window, kUninstallButton);
+    ASSERT_NE(WaitForWindowOf(run.ProcessId(), L"MessageBox1Wnd", kTimeoutMs), nullptr);
+
+    // The errors keep coming while the box is up; watch long enough for more boxes to show.
+    size_t mostBoxes = 0;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 3000; Sleep(50)) {
+        mostBoxes = std::max(mostBoxes, TopLevelWindowsOf(run.ProcessId(), L"MessageBox1Wnd").size());
+    }
+    EXPECT_EQ(mostBoxes, 1u);
+    for (HWND box : TopLevelWindowsOf(run.ProcessId(), L"MessageBox1Wnd")) PostMessageW(box, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(run.Wait(kTimeoutMs));
+    EXPECT_EQ(run.ExitCode(), 0u);
 }
 
 TEST(WindowedRunTest, ASecondRunEndsWithMinusOneAndTheFirstGoesOn) {

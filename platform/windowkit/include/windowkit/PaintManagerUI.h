@@ -13,6 +13,7 @@
 #include "windowkit/ControlUI.h"
 #include "windowkit/GdiHandles.h"
 #include "windowkit/KitTypes.h"
+#include "windowkit/PackageReader.h"
 #include "windowkit/RenderEngine.h"
 
 namespace DuiLib {
@@ -43,6 +44,9 @@ public:
     static void SetResourcePath(const std::wstring& path);
     // Selects the 7z reader for resource packages instead of the zip reader.
     static void UseSevenZipPackage(bool use);
+    // The 7z reader that UseSevenZipPackage selects: the kit carries none of its own, so the
+    // program hands it one (null: none, and no package opens). It must outlive every package.
+    static void SetSevenZipReader(const PackageReader* reader);
     static bool IsSevenZipPackageUsed();
     // Closes the resource package and frees what the kit keeps for the process.
     static void Term();
