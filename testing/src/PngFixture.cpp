@@ -75,12 +75,16 @@ std::vector<uint8_t> SolidRgbaPixels(int width, int height, uint8_t r, uint8_t g
     return pixels;
 }
 
-bool WriteSolidPng(const std::wstring& path, int width, int height, uint8_t r, uint8_t g, uint8_t b,
-                   uint8_t a) {
-    const std::vector<uint8_t> pixels = SolidRgbaPixels(width, height, r, g, b, a);
+bool WriteRgbaPng(const std::wstring& path, int width, int height, const std::vector<uint8_t>& pixels) {
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height * 4) return false;
     std::string png;
     if (!stbi_write_png_to_func(AppendBytes, &png, width, height, 4, pixels.data(), width * 4)) return false;
     return WriteFileBytes(path, png);
+}
+
+bool WriteSolidPng(const std::wstring& path, int width, int height, uint8_t r, uint8_t g, uint8_t b,
+                   uint8_t a) {
+    return WriteRgbaPng(path, width, height, SolidRgbaPixels(width, height, r, g, b, a));
 }
 
 bool WriteLargeGreyPng(const std::wstring& path, int width, int height, uint8_t level) {

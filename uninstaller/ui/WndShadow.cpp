@@ -11,7 +11,17 @@ constexpr int kMaxOffset = 20;
 constexpr unsigned int kMaxSharpness = 20;
 constexpr unsigned int kMaxDarkness = 255;
 
+// Image mode: no screen needs more, and sums of these values and a window's size stay in int.
+constexpr int kMaxImageReach = 16384;
+
 bool InOffsetRange(int value) { return value >= -kMaxOffset && value <= kMaxOffset; }
+
+bool InImageRange(const RECT& rect) {
+    for (const LONG value : {rect.left, rect.top, rect.right, rect.bottom}) {
+        if (value < -kMaxImageReach || value > kMaxImageReach) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -106,6 +116,7 @@ bool CWndShadow::SetShadowColor(COLORREF color) {
 }
 
 bool CWndShadow::SetShadowImage(const std::wstring& name, RECT outer, RECT inner) {
+    if (!InImageRange(outer) || !InImageRange(inner)) return false;
     std::unique_ptr<DuiLib::TImageInfo> image = DuiLib::CRenderEngine::LoadSkinImage(name);
     return Accept(image != nullptr, [&] {
         image_ = std::move(image);

@@ -42,7 +42,8 @@ public:
     bool SetShadowPosition(int x, int y);              // both -20 to 20
     bool SetShadowColor(COLORREF color);               // any; the top byte is ignored
     // Image mode: the skin image `name`, reaching `outer` beyond the owner on each side, with
-    // nine-grid corners of outer + inner. False when the image does not load.
+    // nine-grid corners of outer + inner. False when the image does not load or a value of
+    // either rectangle is beyond -16384 to 16384.
     bool SetShadowImage(const std::wstring& name, RECT outer, RECT inner);
 
     // Renders the shadow for the owner's present window rectangle into the popup.
@@ -78,8 +79,12 @@ private:
     void ShowPopup(bool show);
     // Top-left corner of the popup for an owner window rectangle.
     POINT PopupPosition(const RECT& ownerRect) const;
-    // Size of the popup for an owner window rectangle.
+    // Size of the popup for an owner window rectangle; 0 x 0 when there is nothing to draw (a
+    // negative size or outer rectangle can leave nothing of a small owner's shadow) or the
+    // bitmap would be beyond the largest one made.
     SIZE PopupSize(const RECT& ownerRect) const;
+    // Leaves the popup with no area at its place for the owner, so no earlier picture stays.
+    void ClearPopup(const RECT& ownerRect);
     // Fills the zeroed bottom-up pixels of a (W + 2 size) x (H + 2 size) bitmap.
     void ComputeSoftShadow(uint32_t* pixels, HWND owner, const RECT& ownerRect) const;
     void DrawShadowImage(HDC dc, SIZE size) const;
@@ -91,7 +96,7 @@ private:
     static HINSTANCE s_instance;
     static std::vector<ShadowOwnerPair> ShadowOwnerList;
 
-    HWND popup_ = nullptr;
+    HWND popup_ = static_cast<HWND>(INVALID_HANDLE_VALUE);  // until attached
     WNDPROC previousOwnerProc_ = nullptr;
     uint8_t status_ = 0;
     uint8_t darkness_ = 150;

@@ -9,6 +9,9 @@
 
 namespace {
 
+// The largest side of a shadow bitmap: more than any screen needs, and 1 GiB of pixels at most.
+constexpr long long kMaxBitmapSide = 16384;
+
 // A bottom-up 32-bit DIB section; its pixels come back through `pixels`, zeroed.
 DuiLib::BitmapHandle CreateShadowBitmap(int width, int height, uint32_t** pixels) {
     BITMAPINFO info{};
@@ -35,10 +38,23 @@ POINT CWndShadow::PopupPosition(const RECT& ownerRect) const {
 }
 
 SIZE CWndShadow::PopupSize(const RECT& ownerRect) const {
-    const int width = ownerRect.right - ownerRect.left;
-    const int height = ownerRect.bottom - ownerRect.top;
-    if (image_) return SIZE{width + outer_.left + outer_.right, height + outer_.top + outer_.bottom};
-    return SIZE{width + 2 * size_, height + 2 * size_};
+    // Summed in 64 bits: no owner rectangle or image reach can overflow them.
+    long long width = static_cast<long long>(ownerRect.right) - ownerRect.left;
+    long long height = static_cast<long long>(ownerRect.bottom) - ownerRect.top;
+    if (image_) {
+        width += static_cast<long long>(outer_.left) + outer_.right;
+        height += static_cast<long long>(outer_.top) + outer_.bottom;
+    } else {
+        width += 2 * size_;
+        height += 2 * size_;
+    }
+    if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide) return SIZE{0, 0};
+    return SIZE{static_cast<LONG>(width), static_cast<LONG>(height)};
+}
+
+void CWndShadow::ClearPopup(const RECT& ownerRect) {
+    const POINT position = PopupPosition(ownerRect);
+    MoveWindow(popup_, position.x, position.y, 0, 0, FALSE);
 }
 
 void CWndShadow::DrawShadowImage(HDC dc, SIZE size) const {
@@ -54,15 +70,16 @@ void CWndShadow::RedrawShadow(HWND owner) {
     RECT ownerRect{};
     GetWindowRect(owner, &ownerRect);
     SIZE size = PopupSize(ownerRect);
-    // A negative size or outer rectangle can leave nothing of a small owner's shadow.
-    if (size.cx <= 0 || size.cy <= 0) return;
-
     uint32_t* pixels = nullptr;
-    DuiLib::BitmapHandle bitmap = CreateShadowBitmap(size.cx, size.cy, &pixels);
-    if (bitmap.Get() == nullptr) return;
-    if (!image_) ComputeSoftShadow(pixels, owner, ownerRect);
+    DuiLib::BitmapHandle bitmap;
+    if (size.cx > 0) bitmap = CreateShadowBitmap(size.cx, size.cy, &pixels);
     const DuiLib::MemoryDC dc(nullptr);
-    if (dc.Get() == nullptr) return;
+    if (bitmap.Get() == nullptr || dc.Get() == nullptr) {
+        // Nothing of the shadow can be drawn now: the picture of an earlier size must not stay.
+        ClearPopup(ownerRect);
+        return;
+    }
+    if (!image_) ComputeSoftShadow(pixels, owner, ownerRect);
     const DuiLib::ScopedSelect selected(dc.Get(), bitmap.Get());
     if (image_) DrawShadowImage(dc.Get(), size);
 

@@ -8,6 +8,10 @@ namespace testing_support {
 // Pixels of one solid colour, RGBA order, rows top down without padding.
 std::vector<uint8_t> SolidRgbaPixels(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
 
+// Writes a PNG of the given pixels (straight alpha, RGBA order, rows top down without padding);
+// true on success.
+bool WriteRgbaPng(const std::wstring& path, int width, int height, const std::vector<uint8_t>& pixels);
+
 // Writes a PNG of one solid colour (straight alpha, RGBA order); true on success.
 bool WriteSolidPng(const std::wstring& path, int width, int height, uint8_t r, uint8_t g, uint8_t b,
                    uint8_t a = 255);

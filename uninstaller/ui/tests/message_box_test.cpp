@@ -40,13 +40,14 @@ void CALLBACK CloseLeftBox(HWND, UINT, UINT_PTR timer, DWORD) {
     if (HWND box = FindWindowW(L"MessageBox1Wnd", nullptr)) PostMessageW(box, WM_CLOSE, 0, 0);
 }
 
-int RunBox(HWND owner, const wchar_t* text, BoxAction action) {
+int RunBox(HWND owner, const wchar_t* text, BoxAction action,
+           const DuiLib::FrameDescription& description = kDescription) {
     frame_test::SkinFolder();
     g_action = std::move(action);
     g_seenBox = nullptr;
     const UINT_PTR actTimer = SetTimer(nullptr, 0, 50, ActOnBox);
     const UINT_PTR guardTimer = SetTimer(nullptr, 0, 30000, CloseLeftBox);
-    const int result = ShowMessageBox(owner, kDescription, text);
+    const int result = ShowMessageBox(owner, description, text);
     KillTimer(nullptr, actTimer);
     KillTimer(nullptr, guardTimer);
     return result;
@@ -78,6 +79,55 @@ TEST_F(MessageBoxTest, CloseButtonGivesTwo) {
     EXPECT_EQ(result, kMessageBoxOther);
     EXPECT_FALSE(IsWindow(g_seenBox));
 }
+
+// A box skin with both of the box's own buttons and a third that does not close it, below the
+// caption area.
+constexpr char kButtonSkin[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<Window size="360,180" caption="0,0,0,30">
+  <VerticalLayout bkcolor="#FFFFFFFF">
+    <Control height="60"/>
+    <HorizontalLayout height="40">
+      <Button name="okBtn" width="80" text="OK"/>
+      <Button name="cancelBtn" width="80" text="Cancel"/>
+      <Button name="otherBtn" width="80" text="Other"/>
+    </HorizontalLayout>
+    <Label name="textLbl" text="TEXT"/>
+  </VerticalLayout>
+</Window>
+)";
+
+struct ButtonCase {
+    const char* name;
+    const wchar_t* button;
+    int result;
+};
+
+void PrintTo(const ButtonCase& c, std::ostream* out) { *out << c.name; }
+
+class MessageBoxButtons : public MessageBoxTest, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(MessageBoxButtons, TheLastClickGivesTheResult) {
+    ASSERT_TRUE(frame_test::WriteSkin(L"box_buttons.xml", kButtonSkin));
+    const DuiLib::FrameDescription description{DuiLib::kResourceFile, 0, L"", L"box_buttons.xml", L"MessageBox1Wnd"};
+    const wchar_t* name = GetParam().button;
+    const int result = RunBox(
+        nullptr, L"text",
+        [name](HWND box, CMessageBoxWnd& wnd) {
+            DuiLib::CControlUI* button = wnd.FindControl(name);
+            ASSERT_NE(button, nullptr);
+            ClickControl(box, button);
+            SystemClose(box);  // a button that closes the box has done so before this arrives
+        },
+        description);
+    EXPECT_EQ(result, GetParam().result);
+    EXPECT_FALSE(IsWindow(g_seenBox));
+}
+
+INSTANTIATE_TEST_SUITE_P(Skin, MessageBoxButtons,
+                         ::testing::Values(ButtonCase{"Ok", L"okBtn", kMessageBoxOk},
+                                           ButtonCase{"Cancel", L"cancelBtn", kMessageBoxCancel},
+                                           ButtonCase{"Other", L"otherBtn", kMessageBoxOther}),
+                         [](const ::testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MessageBoxTest, SystemCloseGivesOneAndEscapeAndReturnDoNotClose) {
     bool aliveAfterKeys = false;

@@ -65,6 +65,16 @@ TEST_F(WndShadowTest, RegistersTheClassOnceOnly) {
     EXPECT_EQ(info.style, static_cast<UINT>(CS_HREDRAW | CS_VREDRAW));
 }
 
+TEST_F(WndShadowTest, UntilAttachedThePopupIsTheInvalidHandleAndNothingIsDrawn) {
+    CWndShadow shadow;
+    EXPECT_EQ(shadow.Popup(), static_cast<HWND>(INVALID_HANDLE_VALUE));
+    OwnerWindow owner(kOwnerRect, WS_VISIBLE, kRounded);
+    EXPECT_TRUE(shadow.SetShadowSize(4));
+    shadow.RedrawShadow(owner.Get());
+    EXPECT_EQ(shadow.Popup(), static_cast<HWND>(INVALID_HANDLE_VALUE));
+    EXPECT_EQ(shadow.Status(), 0);
+}
+
 TEST_F(WndShadowTest, PopupIsAnOwnedClickThroughLayeredWindowThatIsNeverActivated) {
     CWndShadow shadow;
     OwnerWindow owner(kOwnerRect, WS_VISIBLE, kRounded);
