@@ -2,6 +2,7 @@
 
 #include "EngineEndpoint.h"
 #include "ErrorLine.h"
+#include "WaitTimes.h"
 
 #include <QAbstractSocket>
 #include <QDebug>
@@ -102,7 +103,7 @@ void ProcessCommunication::onConnectToServer() {
                 m_workerReady.release(1);
             }
         }
-        const qint64 left = engine_endpoint::kConnectTimeoutMs - elapsed.elapsed();
+        const qint64 left = wait_times::connectAttemptMs() - elapsed.elapsed();
         if (socket->waitForConnected(static_cast<int>(std::clamp<qint64>(left, 0, kWaitSliceMs))) || left <= 0 ||
             QThread::currentThread()->isInterruptionRequested()) {
             break;

@@ -2,9 +2,9 @@
 // followed by the text, both ways; requests wait for the answer with the same "uuid".
 #include "ProcessCommunication.h"
 
-#include "EngineEndpoint.h"
 #include "JsonWholeNumber.h"
 #include "RequestType.h"
+#include "WaitTimes.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -112,7 +112,7 @@ QByteArray ProcessCommunication::sendRequest(QJsonObject object) {
     object.insert(QStringLiteral("request_type"), static_cast<int>(RequestType::Request));
     emit sendDataSig(QJsonDocument(object).toJson(QJsonDocument::Compact));
 
-    bool completed = reply.semaphore->tryAcquire(1, engine_endpoint::kAnswerTimeoutMs);
+    bool completed = reply.semaphore->tryAcquire(1, wait_times::answerMs());
     if (!completed) {
         // Given up: withdraw the slot, unless a completer has already claimed it, in which
         // case its release is on the way and the slot must live until it has come.

@@ -3,6 +3,7 @@
 #include "BelvisaApi.h"
 #include "DebugCapture.h"
 #include "EngineSession.h"
+#include "ShortWaits.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -177,7 +178,7 @@ TEST(BelvisaLifecycle, FailedFirstAttemptStillCountsConnectedAndLeavesACount) {
         std::this_thread::sleep_for(1ms);
     }
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
-    EXPECT_GE(std::chrono::steady_clock::now() - started, 29s);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, short_waits::kConnectAttempt - 100ms);
 
     // The start call's own attempt is under way now and connects once an engine listens; its
     // count is left over, since the start call has already returned.

@@ -4,6 +4,7 @@
 #include "BelvisaApi.h"
 #include "DebugCapture.h"
 #include "EngineSession.h"
+#include "ShortWaits.h"
 
 #include <QJsonArray>
 #include <QFile>
@@ -76,8 +77,8 @@ TEST(BelvisaStream, AnswerThatNeverComesIsGivenUpWithTheEmptyAnswer) {
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 0);
     const auto waited = std::chrono::steady_clock::now() - started;
-    EXPECT_GE(waited, 29s);
-    EXPECT_LT(waited, 40s);
+    EXPECT_GE(waited, short_waits::kAnswer - 100ms);
+    EXPECT_LT(waited, short_waits::kAnswer + 5s);
     EXPECT_TRUE(debug.contains(QStringLiteral("[apiFaceBeautyGetFaceNumber] face num get false")));
     // The connection still serves later requests.
     EXPECT_EQ(apiFaceBeautyGetFacePosition(2).left, 8.0f);
@@ -111,6 +112,8 @@ TEST_P(BelvisaDiscardTest, ReadIsDiscardedAndLaterAnswersArrive) {
     // A count that no message may have must neither hold the bytes that follow it nor make
     // the library wait for gigabytes: that read is dropped and the connection goes on.
     const DiscardCase& c = GetParam();
+    // Every read is traced whole while debug lines are captured: the flood takes seconds.
+    const short_waits::LongerAnswerWait longer(30s);
     const QJsonObject rule{{"floodHead", c.head}, {"floodBytes", c.megabytesAfter * 1048576.0}, {"pauseMs", 500}};
     EngineSession session(QJsonObject{{"faceNum", rule}});
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
@@ -129,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(DiscardCase{"LargestInt", R"(2147483647{"data":0,"event":"faceNum","request_type":2})", 0},
                     DiscardCase{"OneAboveTheLargestMessage", R"(67108865{"data":0})", 0},
                     DiscardCase{"DigitsBeyondAnyCount", "999999999999999999999999", 0},
-                    DiscardCase{"LargestIntThenData", "2147483647{", 256}),
+                    DiscardCase{"LargestIntThenData", "2147483647{", 96}),
     [](const testing::TestParamInfo<DiscardCase>& info) { return std::string(info.param.name); });
 
 // Drops every debug line while it lives, as a host without a debugger does.
