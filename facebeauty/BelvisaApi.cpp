@@ -39,12 +39,25 @@ bool ReadAnswer(const QByteArray& answer, const QString& expectedEvent, QJsonObj
            !object->value(QStringLiteral("data")).isNull();
 }
 
-// The member as a float; 0 when it is no number, or a number beyond the range of float, whose
-// narrowing would be undefined (as an integer beyond int gives 0 to the integer readers).
+// FLT_MAX plus half a unit in its last place, 2^128 - 2^103: rounding to nearest takes every
+// smaller magnitude to at most FLT_MAX, and this one (a tie, rounded to the even neighbour)
+// and every larger one beyond the range of float.
+constexpr double kFirstBeyondFloat = 0x1.ffffffp127;
+
+// The member narrowed to a float with rounding to nearest; 0 when it is no number, or when the
+// rounding would leave the range of float (as an integer beyond int gives 0 to the integer
+// readers). Magnitudes between FLT_MAX and the cut-off are given FLT_MAX here, since the
+// language leaves narrowing them to the compiler.
 float Coordinate(const QJsonObject& object, const char* name) {
     const QJsonValue value = object.value(QLatin1String(name));
     const double number = value.isDouble() ? value.toDouble() : 0.0;
-    return std::fabs(number) <= static_cast<double>(FLT_MAX) ? static_cast<float>(number) : 0.0f;
+    if (std::fabs(number) >= kFirstBeyondFloat) {
+        return 0.0f;
+    }
+    if (std::fabs(number) > static_cast<double>(FLT_MAX)) {
+        return number > 0 ? FLT_MAX : -FLT_MAX;
+    }
+    return static_cast<float>(number);
 }
 
 }  // namespace
