@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MessageFramer.h"
 #include "PendingReply.h"
 
 #include <QByteArray>
@@ -7,6 +8,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QObject>
+#include <QQueue>
 #include <QSemaphore>
 #include <QString>
 
@@ -62,6 +64,9 @@ private:
     ProcessCommunication();
     static void stopWorkerAtExit();
 
+    // Emits sendDataSig with `text`, noting beside it the uuid of the request that it is
+    // (empty for an event).
+    void queueMessage(const QByteArray& text, const QString& uuid);
     // Completes the request waiting under `uuid`, if any, with `answer`.
     void completeRequest(const QString& uuid, const QByteArray& answer);
     // Notes that the request waiting under `uuid`, if any, has been written to the connection.
@@ -78,6 +83,10 @@ private:
     QMap<QString, PendingReply*> m_pendingReplies;
     QMutex m_mutex;
     QSemaphore m_connectSemaphore{0};
+    // The uuid of each message queued for the worker thread and not yet handled there, in the
+    // order of the queued calls (empty for an event); the lock also keeps that order.
+    QMutex m_sendOrderMutex;
+    QQueue<QString> m_queuedUuids;
 
     // Start calls waiting for an attempt minus attempts that released the semaphore; above
     // zero a start call has no count to take and needs its own attempt to finish.
@@ -88,7 +97,7 @@ private:
     std::atomic<int> m_terminations{0};
     int m_terminationsAtConnect = 0;
     // Worker thread only: received bytes that do not yet make a whole message.
-    QByteArray m_receiveBuffer;
+    MessageFramer m_framer;
     // Released once by the worker thread when its first connection attempt has begun.
     QSemaphore m_workerReady{0};
     bool m_workerStarted = false;  // worker thread only
