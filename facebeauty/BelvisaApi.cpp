@@ -1,10 +1,10 @@
 #include "BelvisaApi.h"
 
+#include "ApplicationObject.h"
 #include "JsonWholeNumber.h"
 #include "ProcessCommunication.h"
 #include "StartTraceFile.h"
 
-#include <QApplication>
 #include <QDebug>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -12,11 +12,14 @@
 
 #include <cfloat>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
-// Made by the first start call and kept until the host process ends.
-QApplication* g_application = nullptr;
+// Start and close calls run one at a time, a call that comes while another runs waiting for
+// it: they share the engine process object, the connection count and, on the first start,
+// the making of the application object, none of which bears two calls at once.
+std::mutex g_lifecycleMutex;
 
 QJsonObject EventObject(const char* event, const QJsonValue& data) {
     return QJsonObject{{QStringLiteral("event"), QLatin1String(event)}, {QStringLiteral("data"), data}};
@@ -65,11 +68,10 @@ float Coordinate(const QJsonObject& object, const char* name) {
 extern "C" {
 
 int BELVISA_CALL apiFaceBeautyStartEXE(int parent, int x, int y, int width, int height) {
+    const std::lock_guard<std::mutex> lifecycle(g_lifecycleMutex);
     StartTraceFile trace;
     trace.write("[apiFaceBeautyStartEXE] start\n");
-    if (g_application == nullptr) {
-        static int argumentCount = 0;
-        g_application = new QApplication(argumentCount, nullptr);
+    if (application_object::EnsureCreated()) {
         trace.write("[apiFaceBeautyStartEXE] init app");
     }
     trace.write("[apiFaceBeautyStartEXE] start exe");
@@ -80,6 +82,7 @@ int BELVISA_CALL apiFaceBeautyStartEXE(int parent, int x, int y, int width, int 
 }
 
 int BELVISA_CALL apiFaceBeautyCloseEXE() {
+    const std::lock_guard<std::mutex> lifecycle(g_lifecycleMutex);
     return ProcessCommunication::instance()->closeProcess();
 }
 

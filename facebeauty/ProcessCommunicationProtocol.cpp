@@ -2,6 +2,7 @@
 // followed by the text, both ways; requests wait for the answer with the same "uuid".
 #include "ProcessCommunication.h"
 
+#include "ApplicationObject.h"
 #include "JsonWholeNumber.h"
 #include "RequestType.h"
 #include "WaitTimes.h"
@@ -50,6 +51,11 @@ void TraceRest(const QByteArray& rest) {
 }  // namespace
 
 QByteArray ProcessCommunication::sendRequest(QJsonObject object) {
+    if (!application_object::Exists()) {
+        // Before the first start call Qt would hand the request to no one: the empty answer,
+        // at once, as while no connection to the engine exists.
+        return {};
+    }
     const QString uuid = QUuid::createUuid().toString();
     PendingReply reply;
     {

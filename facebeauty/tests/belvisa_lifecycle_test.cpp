@@ -6,13 +6,18 @@
 #include "ShortWaits.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <ostream>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -53,6 +58,27 @@ TEST(BelvisaLifecycle, SimultaneousFirstCallsMakeOneWorkerThread) {
     }
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(debug.lines().count(QStringLiteral("[Tcp client] onThreadStarted!")), 1);
+}
+
+TEST(BelvisaLifecycle, RequestsBeforeTheFirstStartGiveTheirDefaultsAtOnce) {
+    if (QCoreApplication::instance() != nullptr) {
+        GTEST_SKIP() << "needs a process in which no start call has been made";
+    }
+    EngineSession session;
+    const std::vector<std::pair<const char*, std::function<bool()>>> requests{
+        {"SetImagePath", [] { return apiFaceBeautySetImagePath("a.png") == 1; }},
+        {"ExportImage", [] { return apiFaceBeautyExportImage("out", "face.png") == 0; }},
+        {"GetFaceNumber", [] { return apiFaceBeautyGetFaceNumber() == 0; }},
+        {"GetFacePosition", [] {
+             const FacePosition position = apiFaceBeautyGetFacePosition(1);
+             return position.left == 0 && position.top == 0 && position.right == 0 && position.bottom == 0;
+         }}};
+    for (const auto& [name, request] : requests) {
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_TRUE(request()) << name;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms) << name;
+    }
+    EXPECT_TRUE(session.receivedFrames().isEmpty());
 }
 
 TEST(BelvisaLifecycle, CloseBeforeAnyStartReturnsOne) {
@@ -113,7 +139,7 @@ TEST(BelvisaLifecycle, AttemptKeepsTryingUntilTheEngineListens) {
 TEST(BelvisaLifecycle, EngineGetsTheStartArgumentsInDecimalWithSigns) {
     EngineSession session;
     ASSERT_EQ(apiFaceBeautyStartEXE(-4242, -10, -20, 640, 480), 1);
-    EXPECT_EQ(session.startArguments(), QByteArray("arguments -4242 -10 -20 640 480"));
+    EXPECT_EQ(session.startArguments(), QByteArrayList{"arguments -4242 -10 -20 640 480"});
 }
 
 TEST(BelvisaLifecycle, SecondStartWithoutCloseReplacesTheEngine) {
