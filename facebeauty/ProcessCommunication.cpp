@@ -1,5 +1,6 @@
 #include "ProcessCommunication.h"
 
+#include "ChildProcess.h"
 #include "EngineEndpoint.h"
 #include "ErrorLine.h"
 #include "WaitTimes.h"
@@ -109,6 +110,9 @@ void ProcessCommunication::onConnectToServer() {
             break;
         }
         if (socket->state() == QAbstractSocket::UnconnectedState) {
+            if (launchedEngineHasEnded()) {
+                break;  // refused, and no engine of ours will ever listen
+            }
             QThread::msleep(kRetryPauseMs);  // refused: the engine does not listen yet
         }
     }
@@ -121,6 +125,11 @@ void ProcessCommunication::onConnectToServer() {
     --m_attemptsOwed;
     m_connectSemaphore.release(1);
     qDebug() << "[Tcp client] connect to server!";
+}
+
+bool ProcessCommunication::launchedEngineHasEnded() const {
+    const qint64 id = m_engineProcessId;
+    return id != kNoEngineLaunched && child_process::HasEnded(id);
 }
 
 int ProcessCommunication::connectToEngine() {

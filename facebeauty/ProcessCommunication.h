@@ -73,6 +73,8 @@ private:
     void markWritten(const QString& uuid);
     // The connection has ended: requests written to it will get no answer.
     void onConnectionEnded();
+    // Whether the engine of the latest start call has ended or could not be started.
+    bool launchedEngineHasEnded() const;
     // Handles one whole message cut out of the byte stream.
     void handleMessage(const QByteArray& message);
 
@@ -96,6 +98,11 @@ private:
     // termination may lead to the engine terminated.
     std::atomic<int> m_terminations{0};
     int m_terminationsAtConnect = 0;
+    // The process id of the engine that the latest start call launched: 0 when it could not
+    // be started, or after a close call; kNoEngineLaunched before the first start call. Once
+    // that engine has ended, nobody will listen: connection attempts stop retrying.
+    static constexpr qint64 kNoEngineLaunched = -1;
+    std::atomic<qint64> m_engineProcessId{kNoEngineLaunched};
     // Worker thread only: received bytes that do not yet make a whole message.
     MessageFramer m_framer;
     // Released once by the worker thread when its first connection attempt has begun.
