@@ -1,10 +1,10 @@
 #include "BelvisaApi.h"
 
+#include "ApplicationObject.h"
 #include "JsonWholeNumber.h"
 #include "ProcessCommunication.h"
 #include "StartTraceFile.h"
 
-#include <QApplication>
 #include <QDebug>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -12,11 +12,14 @@
 
 #include <cfloat>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
-// Made by the first start call and kept until the host process ends.
-QApplication* g_application = nullptr;
+// Start and close calls run one at a time, a call that comes while another runs waiting for
+// it: they share the engine process object, the connection count and, on the first start,
+// the making of the application object, none of which bears two calls at once.
+std::mutex g_lifecycleMutex;
 
 QJsonObject EventObject(const char* event, const QJsonValue& data) {
     return QJsonObject{{QStringLiteral("event"), QLatin1String(event)}, {QStringLiteral("data"), data}};
@@ -39,12 +42,25 @@ bool ReadAnswer(const QByteArray& answer, const QString& expectedEvent, QJsonObj
            !object->value(QStringLiteral("data")).isNull();
 }
 
-// The member as a float; 0 when it is no number, or a number beyond the range of float, whose
-// narrowing would be undefined (as an integer beyond int gives 0 to the integer readers).
+// FLT_MAX plus half a unit in its last place, 2^128 - 2^103: rounding to nearest takes every
+// smaller magnitude to at most FLT_MAX, and this one (a tie, rounded to the even neighbour)
+// and every larger one beyond the range of float.
+constexpr double kFirstBeyondFloat = 0x1.ffffffp127;
+
+// The member narrowed to a float with rounding to nearest; 0 when it is no number, or when the
+// rounding would leave the range of float (as an integer beyond int gives 0 to the integer
+// readers). Magnitudes between FLT_MAX and the cut-off are given FLT_MAX here, since the
+// language leaves narrowing them to the compiler.
 float Coordinate(const QJsonObject& object, const char* name) {
     const QJsonValue value = object.value(QLatin1String(name));
     const double number = value.isDouble() ? value.toDouble() : 0.0;
-    return std::fabs(number) <= static_cast<double>(FLT_MAX) ? static_cast<float>(number) : 0.0f;
+    if (std::fabs(number) >= kFirstBeyondFloat) {
+        return 0.0f;
+    }
+    if (std::fabs(number) > static_cast<double>(FLT_MAX)) {
+        return number > 0 ? FLT_MAX : -FLT_MAX;
+    }
+    return static_cast<float>(number);
 }
 
 }  // namespace
@@ -52,11 +68,10 @@ float Coordinate(const QJsonObject& object, const char* name) {
 extern "C" {
 
 int BELVISA_CALL apiFaceBeautyStartEXE(int parent, int x, int y, int width, int height) {
+    const std::lock_guard<std::mutex> lifecycle(g_lifecycleMutex);
     StartTraceFile trace;
     trace.write("[apiFaceBeautyStartEXE] start\n");
-    if (g_application == nullptr) {
-        static int argumentCount = 0;
-        g_application = new QApplication(argumentCount, nullptr);
+    if (application_object::EnsureCreated()) {
         trace.write("[apiFaceBeautyStartEXE] init app");
     }
     trace.write("[apiFaceBeautyStartEXE] start exe");
@@ -67,6 +82,7 @@ int BELVISA_CALL apiFaceBeautyStartEXE(int parent, int x, int y, int width, int 
 }
 
 int BELVISA_CALL apiFaceBeautyCloseEXE() {
+    const std::lock_guard<std::mutex> lifecycle(g_lifecycleMutex);
     return ProcessCommunication::instance()->closeProcess();
 }
 

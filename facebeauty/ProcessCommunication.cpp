@@ -1,7 +1,9 @@
 #include "ProcessCommunication.h"
 
+#include "ChildProcess.h"
 #include "EngineEndpoint.h"
 #include "ErrorLine.h"
+#include "WaitTimes.h"
 
 #include <QAbstractSocket>
 #include <QDebug>
@@ -102,12 +104,15 @@ void ProcessCommunication::onConnectToServer() {
                 m_workerReady.release(1);
             }
         }
-        const qint64 left = engine_endpoint::kConnectTimeoutMs - elapsed.elapsed();
+        const qint64 left = wait_times::connectAttemptMs() - elapsed.elapsed();
         if (socket->waitForConnected(static_cast<int>(std::clamp<qint64>(left, 0, kWaitSliceMs))) || left <= 0 ||
             QThread::currentThread()->isInterruptionRequested()) {
             break;
         }
         if (socket->state() == QAbstractSocket::UnconnectedState) {
+            if (launchedEngineHasEnded()) {
+                break;  // refused, and no engine of ours will ever listen
+            }
             QThread::msleep(kRetryPauseMs);  // refused: the engine does not listen yet
         }
     }
@@ -120,6 +125,11 @@ void ProcessCommunication::onConnectToServer() {
     --m_attemptsOwed;
     m_connectSemaphore.release(1);
     qDebug() << "[Tcp client] connect to server!";
+}
+
+bool ProcessCommunication::launchedEngineHasEnded() const {
+    const qint64 id = m_engineProcessId;
+    return id != kNoEngineLaunched && child_process::HasEnded(id);
 }
 
 int ProcessCommunication::connectToEngine() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MessageFramer.h"
 #include "PendingReply.h"
 
 #include <QByteArray>
@@ -7,6 +8,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QObject>
+#include <QQueue>
 #include <QSemaphore>
 #include <QString>
 
@@ -62,12 +64,17 @@ private:
     ProcessCommunication();
     static void stopWorkerAtExit();
 
+    // Emits sendDataSig with `text`, noting beside it the uuid of the request that it is
+    // (empty for an event).
+    void queueMessage(const QByteArray& text, const QString& uuid);
     // Completes the request waiting under `uuid`, if any, with `answer`.
     void completeRequest(const QString& uuid, const QByteArray& answer);
     // Notes that the request waiting under `uuid`, if any, has been written to the connection.
     void markWritten(const QString& uuid);
     // The connection has ended: requests written to it will get no answer.
     void onConnectionEnded();
+    // Whether the engine of the latest start call has ended or could not be started.
+    bool launchedEngineHasEnded() const;
     // Handles one whole message cut out of the byte stream.
     void handleMessage(const QByteArray& message);
 
@@ -78,6 +85,10 @@ private:
     QMap<QString, PendingReply*> m_pendingReplies;
     QMutex m_mutex;
     QSemaphore m_connectSemaphore{0};
+    // The uuid of each message queued for the worker thread and not yet handled there, in the
+    // order of the queued calls (empty for an event); the lock also keeps that order.
+    QMutex m_sendOrderMutex;
+    QQueue<QString> m_queuedUuids;
 
     // Start calls waiting for an attempt minus attempts that released the semaphore; above
     // zero a start call has no count to take and needs its own attempt to finish.
@@ -87,8 +98,13 @@ private:
     // termination may lead to the engine terminated.
     std::atomic<int> m_terminations{0};
     int m_terminationsAtConnect = 0;
+    // The process id of the engine that the latest start call launched: 0 when it could not
+    // be started, or after a close call; kNoEngineLaunched before the first start call. Once
+    // that engine has ended, nobody will listen: connection attempts stop retrying.
+    static constexpr qint64 kNoEngineLaunched = -1;
+    std::atomic<qint64> m_engineProcessId{kNoEngineLaunched};
     // Worker thread only: received bytes that do not yet make a whole message.
-    QByteArray m_receiveBuffer;
+    MessageFramer m_framer;
     // Released once by the worker thread when its first connection attempt has begun.
     QSemaphore m_workerReady{0};
     bool m_workerStarted = false;  // worker thread only

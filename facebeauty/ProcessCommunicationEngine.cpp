@@ -27,6 +27,7 @@ void ProcessCommunication::startProcess(int parent, int x, int y, int width, int
         delete m_process;
         m_process = new QProcess;
         m_process->start(program, arguments);
+        m_engineProcessId = m_process->processId();
     } catch (const std::exception& error) {
         PrintErrorLine(error);
     }
@@ -56,6 +57,7 @@ int ProcessCommunication::closeProcess() {
         m_process->kill();
         delete m_process;
         m_process = nullptr;
+        m_engineProcessId = 0;
     }
     qDebug() << "closeProcess end.";
     return 1;

@@ -2,9 +2,10 @@
 // followed by the text, both ways; requests wait for the answer with the same "uuid".
 #include "ProcessCommunication.h"
 
-#include "EngineEndpoint.h"
+#include "ApplicationObject.h"
 #include "JsonWholeNumber.h"
 #include "RequestType.h"
+#include "WaitTimes.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -15,7 +16,6 @@
 #include <QTcpSocket>
 #include <QUuid>
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -30,38 +30,6 @@ int RequestTypeOf(const QJsonObject& object) {
     return JsonWholeNumber(object.value(QStringLiteral("request_type")));
 }
 
-bool IsDecimalDigits(const QByteArray& bytes) {
-    for (const char c : bytes) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The largest message either side may send; a count above it is no count at all.
-constexpr int kMaxMessageBytes = 64 * 1024 * 1024;
-// Decimal digits of kMaxMessageBytes: a longer count is above it.
-constexpr int kMaxCountDigits = 8;
-static_assert(kMaxMessageBytes >= 10000000 && kMaxMessageBytes <= 99999999, "eight digits");
-
-constexpr int kNoCount = 0;
-constexpr int kCountAboveLimit = -1;
-
-// The count that `text`, the bytes before a message's "{", gives: kNoCount when they read as
-// no positive integer, kCountAboveLimit when no message can be that long.
-int MessageCount(const QByteArray& text) {
-    if (text.size() > kMaxCountDigits) {
-        return IsDecimalDigits(text) ? kCountAboveLimit : kNoCount;
-    }
-    bool isNumber = false;
-    const int count = text.toInt(&isNumber, 10);
-    if (!isNumber || count <= 0) {
-        return kNoCount;
-    }
-    return count > kMaxMessageBytes ? kCountAboveLimit : count;
-}
-
 // Whether Qt's debug output is on: text for a debug line that nobody will see is not built.
 bool DebugOutputOn() {
     return QLoggingCategory::defaultCategory()->isDebugEnabled();
@@ -70,38 +38,24 @@ bool DebugOutputOn() {
 // How much of the rest of a read its trace line shows.
 constexpr int kRestTraceBytes = 200;
 
-// The trace of the bytes from `offset` on, which are handled next as if received by
-// themselves: their first bytes, and their length when there are more.
-void TraceRest(const QByteArray& bytes, int offset) {
-    const int length = bytes.size() - offset;
-    if (length <= kRestTraceBytes) {
-        qDebug() << "receiveData" << bytes.mid(offset);
+// The trace of the rest of a read after a message, which is handled next as if received by
+// itself: its first bytes, and its length when there are more.
+void TraceRest(const QByteArray& rest) {
+    if (rest.size() <= kRestTraceBytes) {
+        qDebug() << "receiveData" << rest;
     } else {
-        qDebug() << "receiveData" << bytes.mid(offset, kRestTraceBytes) << "..." << length << "bytes";
+        qDebug() << "receiveData" << rest.left(kRestTraceBytes) << "..." << rest.size() << "bytes";
     }
-}
-
-// The "uuid" of a message as sendRequest writes it, without parsing it: compact JSON whose
-// members come in the order of their names, so that "uuid" is the last one. Empty for an
-// event, which has none.
-QString TrailingUuidOf(const QByteArray& text) {
-    static constexpr char kKey[] = "\"uuid\":\"";
-    constexpr int kKeyLength = sizeof(kKey) - 1;
-    constexpr int kUuidLength = 38;  // braces, 32 hexadecimal digits and four dashes
-    constexpr int kTailLength = kKeyLength + kUuidLength + 2;  // and the closing quote and brace
-    if (text.size() <= kTailLength || !text.endsWith("\"}")) {
-        return {};
-    }
-    const char* const tail = text.constData() + text.size() - kTailLength;
-    if ((tail[-1] != ',' && tail[-1] != '{') || std::memcmp(tail, kKey, kKeyLength) != 0) {
-        return {};
-    }
-    return QString::fromLatin1(tail + kKeyLength, kUuidLength);
 }
 
 }  // namespace
 
 QByteArray ProcessCommunication::sendRequest(QJsonObject object) {
+    if (!application_object::Exists()) {
+        // Before the first start call Qt would hand the request to no one: the empty answer,
+        // at once, as while no connection to the engine exists.
+        return {};
+    }
     const QString uuid = QUuid::createUuid().toString();
     PendingReply reply;
     {
@@ -110,9 +64,9 @@ QByteArray ProcessCommunication::sendRequest(QJsonObject object) {
     }
     object.insert(QStringLiteral("uuid"), uuid);
     object.insert(QStringLiteral("request_type"), static_cast<int>(RequestType::Request));
-    emit sendDataSig(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    queueMessage(QJsonDocument(object).toJson(QJsonDocument::Compact), uuid);
 
-    bool completed = reply.semaphore->tryAcquire(1, engine_endpoint::kAnswerTimeoutMs);
+    bool completed = reply.semaphore->tryAcquire(1, wait_times::answerMs());
     if (!completed) {
         // Given up: withdraw the slot, unless a completer has already claimed it, in which
         // case its release is on the way and the slot must live until it has come.
@@ -138,18 +92,32 @@ void ProcessCommunication::sendEvent(QJsonObject object) {
         return;
     }
     object.insert(QStringLiteral("request_type"), static_cast<int>(RequestType::Event));
-    emit sendDataSig(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    queueMessage(QJsonDocument(object).toJson(QJsonDocument::Compact), QString());
+}
+
+void ProcessCommunication::queueMessage(const QByteArray& text, const QString& uuid) {
+    // The worker thread handles the queued messages in the order of emission, and takes their
+    // uuids in the same order: one lock keeps the two orders alike across host threads.
+    QMutexLocker order(&m_sendOrderMutex);
+    m_queuedUuids.enqueue(uuid);
+    emit sendDataSig(text);
 }
 
 void ProcessCommunication::onSendDataSig(QByteArray data) {
+    QString uuid;
+    {
+        QMutexLocker order(&m_sendOrderMutex);
+        if (!m_queuedUuids.isEmpty()) {
+            uuid = m_queuedUuids.dequeue();
+        }
+    }
     QTcpSocket* const socket = m_socket;
     if (socket != nullptr && socket->state() == QAbstractSocket::ConnectedState) {
-        markWritten(TrailingUuidOf(data));
+        markWritten(uuid);
         socket->write(QByteArray::number(data.size()) + data);
         socket->flush();
         return;
     }
-    const QString uuid = UuidOf(parseJson(data));
     if (!uuid.isEmpty()) {
         completeRequest(uuid, QByteArray());
     }
@@ -176,45 +144,29 @@ void ProcessCommunication::receiveData(QByteArray bytes) {
     if (DebugOutputOn()) {
         qDebug() << "receiveData" << bytes;
     }
-    // TCP keeps no message boundaries: bytes of a message that is not yet whole wait here
-    // for the next read. Messages are taken by moving `offset`, and the bytes before it go
-    // once at the end, so that a read of many messages costs its length, not its square.
-    m_receiveBuffer += bytes;
-    int offset = 0;
-    while (offset < m_receiveBuffer.size()) {
-        const int brace = m_receiveBuffer.indexOf('{', offset);
-        const QByteArray countText = QByteArray::fromRawData(
-            m_receiveBuffer.constData() + offset, (brace < 0 ? m_receiveBuffer.size() : brace) - offset);
-        const int count = MessageCount(countText);
-        if (count == kCountAboveLimit) {
-            // No message is that long: waiting for it would hold every later byte.
-            qDebug() << "receiveData discards a read whose count is above" << kMaxMessageBytes << "bytes";
-            m_receiveBuffer.clear();
-            return;
-        }
-        if (brace < 0) {
-            // Digits alone may be a count cut short; anything else can never become one.
-            if (!IsDecimalDigits(countText)) {
-                m_receiveBuffer.clear();
-                return;
+    m_framer.addRead(bytes);
+    QByteArray message;
+    for (;;) {
+        switch (m_framer.next(&message)) {
+        case MessageFramer::Step::Message:
+            handleMessage(message);
+            if (DebugOutputOn() && !m_framer.rest().isEmpty()) {
+                TraceRest(m_framer.rest());
             }
             break;
-        }
-        if (count == kNoCount) {
-            m_receiveBuffer.clear();
+        case MessageFramer::Step::StrayDigits:
+            qDebug() << "receiveData drops digits that began no message";
+            break;
+        case MessageFramer::Step::CountAboveLimit:
+            // No message is that long: waiting for it would hold every later byte.
+            qDebug() << "receiveData discards a read whose count is above" << MessageFramer::kMaxMessageBytes
+                     << "bytes";
+            return;
+        case MessageFramer::Step::NoCount:
+        case MessageFramer::Step::NeedMore:
             return;
         }
-        if (m_receiveBuffer.size() - brace < count) {
-            break;
-        }
-        const QByteArray message = m_receiveBuffer.mid(brace, count);
-        offset = brace + count;
-        handleMessage(message);
-        if (offset < m_receiveBuffer.size() && DebugOutputOn()) {
-            TraceRest(m_receiveBuffer, offset);
-        }
     }
-    m_receiveBuffer.remove(0, offset);
 }
 
 void ProcessCommunication::handleMessage(const QByteArray& message) {
@@ -244,7 +196,7 @@ void ProcessCommunication::onConnectionEnded() {
     if (socket->bytesAvailable() > 0) {
         receiveData(socket->readAll());
     }
-    m_receiveBuffer.clear();
+    m_framer.clear();
     // Requests written to the ended connection will get no answer.
     std::vector<PendingReply*> unanswered;
     {

@@ -60,13 +60,14 @@ QByteArrayList EngineSession::receivedFrames() const {
     return frames;
 }
 
-QByteArray EngineSession::startArguments() const {
+QByteArrayList EngineSession::startArguments() const {
+    QByteArrayList lines;
     for (const QByteArray& line : journalLines()) {
         if (line.startsWith("arguments")) {
-            return line;
+            lines.append(line);
         }
     }
-    return {};
+    return lines;
 }
 
 bool EngineSession::waitForFrames(int count, std::chrono::milliseconds timeout) const {

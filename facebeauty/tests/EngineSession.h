@@ -26,8 +26,8 @@ public:
     QString path(const QString& name) const { return m_folder.filePath(name); }
     // The messages that the engine received, each as it came: count followed by the text.
     QByteArrayList receivedFrames() const;
-    // The journal's line with the engine's start arguments.
-    QByteArray startArguments() const;
+    // The journal's lines with the start arguments of each engine, in the order they started.
+    QByteArrayList startArguments() const;
     // Waits until the engine has received `count` messages or the time has passed.
     bool waitForFrames(int count, std::chrono::milliseconds timeout) const;
 

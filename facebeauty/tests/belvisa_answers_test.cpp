@@ -78,6 +78,16 @@ INSTANTIATE_TEST_SUITE_P(
                      R"({"event":"facePos","data":0,"left":1e300,"top":-1e39,"right":3.4028234663852886e38,)"
                      R"("bottom":-4})",
                      {0, 0, FLT_MAX, -4}, true},
+        // Rounding to nearest gives FLT_MAX up to FLT_MAX plus half a unit in its last place,
+        // 2^128 - 2^103 = 3.4028235677973366e38, where the tie goes beyond the float range.
+        PositionCase{"BelowFloatMaxAndAHalfUnit",
+                     R"({"event":"facePos","data":0,"left":3.4028235e38,"top":-3.4028235e38,)"
+                     R"("right":3.4028235677973362e38,"bottom":-3.4028235677973362e38})",
+                     {FLT_MAX, -FLT_MAX, FLT_MAX, -FLT_MAX}, true},
+        PositionCase{"FromFloatMaxAndAHalfUnitOn",
+                     R"({"event":"facePos","data":0,"left":3.4028235677973366e38,"top":-3.4028235677973366e38,)"
+                     R"("right":3.402823567797337e38,"bottom":4})",
+                     {0, 0, 0, 4}, true},
         PositionCase{"EmptyObject", R"({})", {0, 0, 0, 0}, false},
         PositionCase{"EmptyAnswer", nullptr, {0, 0, 0, 0}, false}),
     [](const testing::TestParamInfo<PositionCase>& info) { return std::string(info.param.name); });

@@ -3,15 +3,21 @@
 #include "BelvisaApi.h"
 #include "DebugCapture.h"
 #include "EngineSession.h"
+#include "ShortWaits.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <ostream>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -52,6 +58,27 @@ TEST(BelvisaLifecycle, SimultaneousFirstCallsMakeOneWorkerThread) {
     }
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(debug.lines().count(QStringLiteral("[Tcp client] onThreadStarted!")), 1);
+}
+
+TEST(BelvisaLifecycle, RequestsBeforeTheFirstStartGiveTheirDefaultsAtOnce) {
+    if (QCoreApplication::instance() != nullptr) {
+        GTEST_SKIP() << "needs a process in which no start call has been made";
+    }
+    EngineSession session;
+    const std::vector<std::pair<const char*, std::function<bool()>>> requests{
+        {"SetImagePath", [] { return apiFaceBeautySetImagePath("a.png") == 1; }},
+        {"ExportImage", [] { return apiFaceBeautyExportImage("out", "face.png") == 0; }},
+        {"GetFaceNumber", [] { return apiFaceBeautyGetFaceNumber() == 0; }},
+        {"GetFacePosition", [] {
+             const FacePosition position = apiFaceBeautyGetFacePosition(1);
+             return position.left == 0 && position.top == 0 && position.right == 0 && position.bottom == 0;
+         }}};
+    for (const auto& [name, request] : requests) {
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_TRUE(request()) << name;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms) << name;
+    }
+    EXPECT_TRUE(session.receivedFrames().isEmpty());
 }
 
 TEST(BelvisaLifecycle, CloseBeforeAnyStartReturnsOne) {
@@ -112,7 +139,7 @@ TEST(BelvisaLifecycle, AttemptKeepsTryingUntilTheEngineListens) {
 TEST(BelvisaLifecycle, EngineGetsTheStartArgumentsInDecimalWithSigns) {
     EngineSession session;
     ASSERT_EQ(apiFaceBeautyStartEXE(-4242, -10, -20, 640, 480), 1);
-    EXPECT_EQ(session.startArguments(), QByteArray("arguments -4242 -10 -20 640 480"));
+    EXPECT_EQ(session.startArguments(), QByteArrayList{"arguments -4242 -10 -20 640 480"});
 }
 
 TEST(BelvisaLifecycle, SecondStartWithoutCloseReplacesTheEngine) {
@@ -166,23 +193,24 @@ TEST(BelvisaLifecycle, TraceFileOfTwoStartCalls) {
 }
 
 TEST(BelvisaLifecycle, FailedFirstAttemptStillCountsConnectedAndLeavesACount) {
-    // No engine at all for the first start: the worker thread's first attempt fails after
-    // its full time. The worker must have made its socket before the start call, or the start
-    // call would ask for no attempt of its own.
-    EngineSession session({}, EngineSession::Engine::Absent);
+    // The engine runs but listens only after a connection attempt's time: the worker thread's
+    // first attempt fails after its full time. The worker must have made its socket before the
+    // start call, or the start call would ask for no attempt of its own.
+    EngineSession session;
     DebugCapture debug;
     auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(apiFaceBeautyRefreshWindow(), 1);
     while (!debug.contains(QStringLiteral("[Tcp client] onThreadStarted!"))) {
         std::this_thread::sleep_for(1ms);
     }
+    const std::chrono::milliseconds listenDelay = short_waits::kConnectAttempt + 1s;
+    qputenv("BELVISAHOST_LISTEN_DELAY_MS", QByteArray::number(static_cast<qlonglong>(listenDelay.count())));
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
-    EXPECT_GE(std::chrono::steady_clock::now() - started, 29s);
+    qunsetenv("BELVISAHOST_LISTEN_DELAY_MS");
+    EXPECT_GE(std::chrono::steady_clock::now() - started, short_waits::kConnectAttempt - 100ms);
 
-    // The start call's own attempt is under way now and connects once an engine listens; its
+    // The start call's own attempt is under way now and connects once the engine listens; its
     // count is left over, since the start call has already returned.
-    EnginePeer peer(session);
-    ASSERT_TRUE(peer.start());
     EXPECT_EQ(apiFaceBeautySetWindowSize(1, 2, 3, 4), 1);
     EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1);
 
@@ -213,5 +241,48 @@ TEST_P(BelvisaStartOverRunningEngine, ConnectsToTheEngineItStarted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, BelvisaStartOverRunningEngine, testing::Range(0, 4));
+
+// An engine that cannot run: no connection attempt waits for it, so the start call and the
+// request after it come back at once, the first start of the process and a later one alike.
+struct DeadEngineCase {
+    const char* name;
+    const char* content;  // the engine's file, or null for none
+    QFileDevice::Permissions permissions;
+};
+
+void PrintTo(const DeadEngineCase& c, std::ostream* out) { *out << c.name; }
+
+class BelvisaDeadEngineTest : public testing::TestWithParam<DeadEngineCase> {};
+
+TEST_P(BelvisaDeadEngineTest, StartAndRequestReturnAtOnce) {
+    const DeadEngineCase& c = GetParam();
+    EngineSession session({}, EngineSession::Engine::Absent);
+    if (c.content != nullptr) {
+        ASSERT_TRUE(QDir().mkpath(session.path(QStringLiteral("player"))));
+        QFile engine(session.path(QStringLiteral("player/Belvisahost.exe")));
+        ASSERT_TRUE(engine.open(QIODevice::WriteOnly));
+        engine.write(c.content);
+        engine.close();
+        ASSERT_TRUE(engine.setPermissions(c.permissions));
+    }
+    for (int start = 0; start < 2; ++start) {
+        auto started = std::chrono::steady_clock::now();
+        ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << "start " << start;
+        started = std::chrono::steady_clock::now();
+        EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 0) << "start " << start;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << "request after start " << start;
+    }
+}
+
+constexpr QFileDevice::Permissions kReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kExecutable = kReadWrite | QFileDevice::ExeOwner;
+
+INSTANTIATE_TEST_SUITE_P(
+    Engines, BelvisaDeadEngineTest,
+    testing::Values(DeadEngineCase{"Missing", nullptr, kReadWrite},
+                    DeadEngineCase{"NotExecutable", "#!/bin/sh\nsleep 60\n", kReadWrite},
+                    DeadEngineCase{"EndsAtOnceWithOne", "#!/bin/sh\nexit 1\n", kExecutable}),
+    [](const testing::TestParamInfo<DeadEngineCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The byte stream from the engine: answers cut into pieces, several messages in one write,
 // messages to ignore, counts that end the handling of a read, counts beyond any message,
-// bursts of messages, and answers that never come.
+// stray digits, bursts of messages, and answers that never come.
 #include "BelvisaApi.h"
 #include "DebugCapture.h"
 #include "EngineSession.h"
+#include "ShortWaits.h"
 
 #include <QJsonArray>
 #include <QFile>
@@ -16,6 +17,7 @@
 
 #include <chrono>
 #include <ostream>
+#include <string>
 
 using namespace std::chrono_literals;
 
@@ -69,6 +71,55 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"EngineEndsMidRequest", R"({"exit":true})", 0}),
     [](const testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
 
+// An answer whose count has four digits, cut into two writes after each digit in turn:
+// the digits that end a read are part of a count, and every answer still arrives.
+class BelvisaCountCutTest : public testing::TestWithParam<int> {};
+
+TEST_P(BelvisaCountCutTest, EveryAnswerArrives) {
+    const QJsonObject reply{{"event", "faceNum"}, {"data", 3}, {"pad", QString(1100, QLatin1Char('p'))}};
+    EngineSession session(QJsonObject{{"faceNum", QJsonObject{{"reply", reply}, {"splitAt", QJsonArray{GetParam()}}}}});
+    ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
+    for (int request = 0; request < 3; ++request) {
+        EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 3) << "request " << request;
+    }
+    ASSERT_EQ(session.receivedFrames().size(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Framing, BelvisaCountCutTest, testing::Range(1, 5),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "AfterDigit" + std::to_string(info.param);
+                         });
+
+struct StrayDigitsCase {
+    const char* name;
+    const char* rule;  // the engine's rule for the first request, "faceNum"
+};
+
+void PrintTo(const StrayDigitsCase& c, std::ostream* out) { *out << c.name; }
+
+class BelvisaStrayDigitsTest : public testing::TestWithParam<StrayDigitsCase> {};
+
+TEST_P(BelvisaStrayDigitsTest, CostNoAnswer) {
+    // Digits that end a read by themselves, and no answer behind them: they are no count, so
+    // the answer of the next read, and every later one, arrives at once.
+    const StrayDigitsCase& c = GetParam();
+    EngineSession session(QJsonObject{{"faceNum", QJsonDocument::fromJson(c.rule).object()}});
+    ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1) << "the answer right after the stray digits";
+    EXPECT_EQ(apiFaceBeautyGetFacePosition(2).left, 8.0f);
+    EXPECT_EQ(apiFaceBeautyExportImage("out", "face.png"), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << "no request waits for its answer time";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Framing, BelvisaStrayDigitsTest,
+    testing::Values(StrayDigitsCase{"ThenAWholeAnswer", R"({"floodHead":"123","pauseMs":200})"},
+                    StrayDigitsCase{"ThenAnAnswerCutInItsCount", R"({"floodHead":"123","pauseMs":200,"splitAt":[1]})"},
+                    StrayDigitsCase{"ThenAnAnswerCutInItsText", R"({"floodHead":"123","pauseMs":200,"splitAt":[20]})"},
+                    StrayDigitsCase{"SevenThenAWholeAnswer", R"({"floodHead":"1234567","pauseMs":200})"}),
+    [](const testing::TestParamInfo<StrayDigitsCase>& info) { return std::string(info.param.name); });
+
 TEST(BelvisaStream, AnswerThatNeverComesIsGivenUpWithTheEmptyAnswer) {
     EngineSession session(QJsonObject{{"faceNum", QJsonObject{{"noAnswer", true}}}});
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
@@ -76,8 +127,8 @@ TEST(BelvisaStream, AnswerThatNeverComesIsGivenUpWithTheEmptyAnswer) {
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 0);
     const auto waited = std::chrono::steady_clock::now() - started;
-    EXPECT_GE(waited, 29s);
-    EXPECT_LT(waited, 40s);
+    EXPECT_GE(waited, short_waits::kAnswer - 100ms);
+    EXPECT_LT(waited, short_waits::kAnswer + 5s);
     EXPECT_TRUE(debug.contains(QStringLiteral("[apiFaceBeautyGetFaceNumber] face num get false")));
     // The connection still serves later requests.
     EXPECT_EQ(apiFaceBeautyGetFacePosition(2).left, 8.0f);
@@ -111,6 +162,8 @@ TEST_P(BelvisaDiscardTest, ReadIsDiscardedAndLaterAnswersArrive) {
     // A count that no message may have must neither hold the bytes that follow it nor make
     // the library wait for gigabytes: that read is dropped and the connection goes on.
     const DiscardCase& c = GetParam();
+    // Every read is traced whole while debug lines are captured: the flood takes seconds.
+    const short_waits::LongerAnswerWait longer(30s);
     const QJsonObject rule{{"floodHead", c.head}, {"floodBytes", c.megabytesAfter * 1048576.0}, {"pauseMs", 500}};
     EngineSession session(QJsonObject{{"faceNum", rule}});
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
@@ -129,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(DiscardCase{"LargestInt", R"(2147483647{"data":0,"event":"faceNum","request_type":2})", 0},
                     DiscardCase{"OneAboveTheLargestMessage", R"(67108865{"data":0})", 0},
                     DiscardCase{"DigitsBeyondAnyCount", "999999999999999999999999", 0},
-                    DiscardCase{"LargestIntThenData", "2147483647{", 256}),
+                    DiscardCase{"LargestIntThenData", "2147483647{", 96}),
     [](const testing::TestParamInfo<DiscardCase>& info) { return std::string(info.param.name); });
 
 // Drops every debug line while it lives, as a host without a debugger does.

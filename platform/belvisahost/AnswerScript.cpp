@@ -33,5 +33,6 @@ AnswerRule AnswerScript::ruleFor(const QString& event) const {
     rule.close = entry.value(QStringLiteral("close")).toBool();
     rule.exit = entry.value(QStringLiteral("exit")).toBool();
     rule.batch = entry.value(QStringLiteral("batch")).toInt();
+    rule.dataFromArgument = entry.value(QStringLiteral("dataFromArgument")).toInt(-1);
     return rule;
 }

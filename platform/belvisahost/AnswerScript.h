@@ -23,6 +23,8 @@
 //   "exit":     end the engine at once instead of answering
 //   "batch":    hold answers until this many such requests wait, then write them all in one
 //               write, the latest first
+//   "dataFromArgument": the answer's "data" is the engine's start argument of this index
+//               (0: parent window, 1: x, ...) as an integer, so that it tells engines apart
 struct AnswerRule {
     std::optional<QJsonObject> reply;
     QJsonArray before;
@@ -36,6 +38,7 @@ struct AnswerRule {
     bool close = false;
     bool exit = false;
     int batch = 0;
+    int dataFromArgument = -1;
 };
 
 class AnswerScript {

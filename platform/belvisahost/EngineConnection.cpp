@@ -2,6 +2,7 @@
 
 #include "EngineJournal.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -103,6 +104,9 @@ void EngineConnection::answer(const QJsonObject& request, const AnswerRule& rule
     QByteArray bytes = before.repeated(std::max(rule.beforeTimes, 0));
     if (!rule.noAnswer) {
         QJsonObject reply = rule.reply ? *rule.reply : DefaultReply(event, request.value(QStringLiteral("data")));
+        if (rule.dataFromArgument >= 0) {
+            reply.insert(QStringLiteral("data"), QCoreApplication::arguments().value(1 + rule.dataFromArgument).toInt());
+        }
         reply.insert(QStringLiteral("uuid"), uuid);
         reply.insert(QStringLiteral("request_type"), 2);
         bytes += Framed(reply);

@@ -1,0 +1,129 @@
+// Cutting the engine's byte stream into messages, read by read: counts and texts cut at any
+// byte, stray digits between messages, and what drops the bytes kept.
+#include "MessageFramer.h"
+
+#include <QByteArrayList>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+QByteArray Framed(const QByteArray& text) {
+    return QByteArray::number(text.size()) + text;
+}
+
+// Three answers whose counts have one, two and three digits.
+const QByteArrayList kTexts{
+    R"({"a":1})",
+    R"({"data":1,"event":"faceNum","request_type":2})",
+    R"({"data":1,"event":"faceNum","pad":")" + QByteArray(100, 'p') + R"(","request_type":2})",
+};
+
+QByteArray Stream() {
+    QByteArray stream;
+    for (const QByteArray& text : kTexts) {
+        stream += Framed(text);
+    }
+    return stream;
+}
+
+struct Outcome {
+    QByteArrayList messages;
+    int strayDigits = 0;
+    int drops = 0;  // NoCount and CountAboveLimit
+};
+
+Outcome Feed(const QByteArrayList& reads) {
+    MessageFramer framer;
+    Outcome outcome;
+    for (const QByteArray& read : reads) {
+        framer.addRead(read);
+        for (QByteArray message;;) {
+            const MessageFramer::Step step = framer.next(&message);
+            if (step == MessageFramer::Step::Message) {
+                outcome.messages.append(message);
+            } else if (step == MessageFramer::Step::StrayDigits) {
+                ++outcome.strayDigits;
+            } else {
+                outcome.drops += step == MessageFramer::Step::NeedMore ? 0 : 1;
+                break;
+            }
+        }
+    }
+    return outcome;
+}
+
+TEST(MessageFramer, StreamCutAtAnyTwoBytesGivesEveryMessage) {
+    const QByteArray stream = Stream();
+    for (int first = 1; first < stream.size(); ++first) {
+        for (int second = first; second < stream.size(); ++second) {
+            const Outcome outcome =
+                Feed({stream.left(first), stream.mid(first, second - first), stream.mid(second)});
+            ASSERT_EQ(outcome.messages, kTexts) << "cut at " << first << " and " << second;
+            ASSERT_EQ(outcome.strayDigits, 0);
+        }
+    }
+}
+
+TEST(MessageFramer, StrayDigitsBeforeEachMessageCostNone) {
+    // A read of digits alone before each message, whose count may itself be cut after any of
+    // its digits: the stray digits are dropped, every message arrives.
+    for (int cut = 0; cut <= 3; ++cut) {
+        QByteArrayList reads;
+        for (const QByteArray& text : kTexts) {
+            const QByteArray framed = Framed(text);
+            reads.append("123");
+            const int at = std::min(cut, framed.indexOf('{'));
+            if (at > 0) {
+                reads.append(framed.left(at));
+            }
+            reads.append(framed.mid(at));
+        }
+        const Outcome outcome = Feed(reads);
+        EXPECT_EQ(outcome.messages, kTexts) << "count cut after digit " << cut;
+        EXPECT_EQ(outcome.strayDigits, 3) << "count cut after digit " << cut;
+        EXPECT_EQ(outcome.drops, 0);
+    }
+}
+
+struct FramerCase {
+    const char* name;
+    QByteArrayList reads;
+    QByteArrayList messages;
+    int strayDigits;
+    int drops;
+};
+
+void PrintTo(const FramerCase& c, std::ostream* out) { *out << c.name; }
+
+class MessageFramerTest : public testing::TestWithParam<FramerCase> {};
+
+TEST_P(MessageFramerTest, CutsTheReads) {
+    const FramerCase& c = GetParam();
+    const Outcome outcome = Feed(c.reads);
+    EXPECT_EQ(outcome.messages, c.messages);
+    EXPECT_EQ(outcome.strayDigits, c.strayDigits);
+    EXPECT_EQ(outcome.drops, c.drops);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, MessageFramerTest,
+    testing::Values(
+        FramerCase{"TwoMessagesInOneRead", {R"(7{"a":1}7{"b":2})"}, {R"({"a":1})", R"({"b":2})"}, 0, 0},
+        FramerCase{"StrayDigitsThenTheTextCutShort", {"99", R"(7{"a")", ":1}"}, {R"({"a":1})"}, 1, 0},
+        FramerCase{"SevenStrayDigitsJoinedBeyondAnyCount", {"1234567", R"(7{"a":1})"}, {R"({"a":1})"}, 1, 0},
+        FramerCase{"TwoReadsOfStrayDigits", {"12", "34", R"(7{"a":1})"}, {R"({"a":1})"}, 1, 0},
+        // Without a read boundary nothing tells stray digits from the count: it is waited for.
+        FramerCase{"StrayDigitsInTheMessagesOwnRead", {R"(127{"a":1})"}, {}, 0, 0},
+        // Kept digits stay the count when the read after them is no message by itself.
+        FramerCase{"CountWhoseTailIsNoWholeObject", {"1", R"(0{"a":"bc"})"}, {R"({"a":"bc"})"}, 0, 0},
+        FramerCase{"NonDigitsAfterKeptDigits", {"12", R"(x{"a":1})"}, {}, 0, 1},
+        FramerCase{"NineDigitsAlone", {"123456789"}, {}, 0, 1},
+        FramerCase{"CountOfZero", {R"(0{}7{"a":1})"}, {}, 0, 1}),
+    [](const testing::TestParamInfo<FramerCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
