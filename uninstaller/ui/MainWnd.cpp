@@ -56,8 +56,8 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 void CMainWnd::OnSkinLoaded() {
     CDuiFrame::OnSkinLoaded();
     const LONG_PTR style = GetWindowLongPtrW(m_hWnd, GWL_STYLE);
-    SetWindowLongPtrW(m_hWnd, GWL_STYLE,
-                      (style & ~static_cast<LONG_PTR>(WS_CAPTION | WS_MAXIMIZEBOX)) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+    const LONG_PTR frame = WS_CAPTION | WS_MAXIMIZEBOX;
+    SetWindowLongPtrW(m_hWnd, GWL_STYLE, (style & ~frame) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     const LONG_PTR exStyle = GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE);
     SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, exStyle & ~static_cast<LONG_PTR>(WS_EX_TOPMOST));
     SetIcon(kIconId);
