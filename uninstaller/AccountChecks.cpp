@@ -6,6 +6,17 @@
 #include <lm.h>
 #include <wtsapi32.h>
 
+#include <cwchar>
+#include <memory>
+
+namespace {
+
+struct WtsFreeDeleter {
+    void operator()(wchar_t* buffer) const { WTSFreeMemory(buffer); }
+};
+
+}  // namespace
+
 bool GetConsoleUserName(std::wstring& userName) {
     LPWSTR buffer = nullptr;
     DWORD bytes = 0;
@@ -13,8 +24,11 @@ bool GetConsoleUserName(std::wstring& userName) {
                                      &buffer, &bytes)) {
         return false;
     }
-    userName = Utils::CopyWideString(buffer != nullptr ? buffer : L"");
-    WTSFreeMemory(buffer);
+    const std::unique_ptr<wchar_t, WtsFreeDeleter> owned(buffer);
+    // The name ends at its terminator, but never beyond the bytes the call gave.
+    const std::wstring name =
+        owned ? std::wstring(owned.get(), wcsnlen(owned.get(), bytes / sizeof(wchar_t))) : std::wstring();
+    userName = Utils::CopyWideString(name);
     return true;
 }
 

@@ -5,13 +5,23 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <memory>
+
+namespace {
+
+struct LocalFreeDeleter {
+    void operator()(wchar_t** elements) const { LocalFree(elements); }
+};
+
+}  // namespace
+
 OptionMap ParseCommandLine(const wchar_t* text) {
     OptionMap options;
     int count = 0;
-    wchar_t** elements = CommandLineToArgvW(text, &count);
-    if (elements == nullptr) return options;
+    const std::unique_ptr<wchar_t*, LocalFreeDeleter> elements(CommandLineToArgvW(text, &count));
+    if (!elements) return options;
     for (int i = 0; i < count; ++i) {
-        const std::wstring element = elements[i];
+        const std::wstring element = elements.get()[i];
         const size_t equals = element.find(L'=');
         if (element.empty() || element[0] != L'-' || equals == std::wstring::npos) {
             options.emplace(element, std::wstring());
@@ -19,7 +29,6 @@ OptionMap ParseCommandLine(const wchar_t* text) {
             options.emplace(element.substr(0, equals), element.substr(equals + 1));
         }
     }
-    LocalFree(elements);
     return options;
 }
 

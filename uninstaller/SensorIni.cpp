@@ -1,6 +1,7 @@
 #include "SensorIni.h"
 
 #include "DebugLog.h"
+#include "ProfileValue.h"
 
 #include <windows.h>
 #include <shlwapi.h>
@@ -10,10 +11,6 @@ namespace {
 
 // The source line that the removal's log line bears, fixed whatever this file's layout.
 constexpr int kRemoveSensorIniLogLine = 587;
-
-// The read buffer grows up to this many characters; the longest path the system can name is
-// shorter, so a value that still does not fit names no file.
-constexpr DWORD kMaxValueCapacity = 32768;
 
 // The folder that holds `path`, or empty when the path names none that may be removed: no
 // separator, a root, a drive, or an element that is not a folder's own name ("", ".", "..").
@@ -39,18 +36,8 @@ std::wstring ReadSensorIniPath(const std::wstring& installDir) {
                                 L"set.ini"))) {
         return {};
     }
-    // The value is taken whole or not at all: a cut one would name some other file. A value that
-    // fills the buffer may have been cut, so it is read again with more room.
-    for (DWORD capacity = MAX_PATH;; capacity *= 2) {
-        std::wstring value(capacity, L'\0');
-        const DWORD length =
-            GetPrivateProfileStringW(L"Install", L"TNSensorsAnalyticsIni", L"", &value[0], capacity, setIni);
-        if (length + 1 < capacity) {
-            value.resize(length);
-            return value;
-        }
-        if (capacity >= kMaxValueCapacity) return {};
-    }
+    // Taken whole or not at all: a cut value would name some other file.
+    return ReadProfileValue(L"Install", L"TNSensorsAnalyticsIni", L"", setIni).value_or(std::wstring());
 }
 
 void RemoveSensorIni(const std::wstring& sensorIniPath) {

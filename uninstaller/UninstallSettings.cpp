@@ -1,5 +1,7 @@
 #include "UninstallSettings.h"
 
+#include "ProfileValue.h"
+
 #include <windows.h>
 #include <shlwapi.h>
 
@@ -7,10 +9,10 @@ UninstallSettings g_settings;
 
 namespace {
 
-std::wstring ReadProfileText(const wchar_t* key, const wchar_t* fallback, const std::wstring& file) {
-    wchar_t value[MAX_PATH] = {};
-    GetPrivateProfileStringW(L"UnInstall", key, fallback, value, MAX_PATH, file.c_str());
-    return value;
+// A value too long to be read whole becomes an empty name, which names the program's folder and
+// so no payload file: a cut name could name another file, and that file would be run.
+std::wstring ReadPayloadName(const wchar_t* key, const wchar_t* fallback, const std::wstring& file) {
+    return ReadProfileValue(L"UnInstall", key, fallback, file).value_or(std::wstring());
 }
 
 }  // namespace
@@ -18,6 +20,6 @@ std::wstring ReadProfileText(const wchar_t* key, const wchar_t* fallback, const 
 void UninstallSettings::Load() {
     const std::wstring file = installDir + L"\\clearvo.ini";
     if (!PathFileExistsW(file.c_str())) return;
-    uninstallName = ReadProfileText(L"UninstallName", L"clearvo.ep", file);
-    installName = ReadProfileText(L"InstallName", L"inst.ep", file);
+    uninstallName = ReadPayloadName(L"UninstallName", L"clearvo.ep", file);
+    installName = ReadPayloadName(L"InstallName", L"inst.ep", file);
 }

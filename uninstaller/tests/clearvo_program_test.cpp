@@ -10,6 +10,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace testing_support;
@@ -182,6 +183,70 @@ TEST_F(ClearvoFirstStartTest, WithoutAWorkFolderTheCopiesLandInTheCurrentDirecto
     EXPECT_EQ(ReadFileBytes(current + L"\\lumetra_clearvo_worker.exe"), "worker payload");
     EXPECT_EQ(ReadFileBytes(current + L"\\lumetra_inst.exe"), "installer payload");
     EXPECT_FALSE(FileExists(root_ / L"missing"));
+}
+
+// A payload name of `length` characters, two folders deep under `top`.
+std::wstring LongPayloadName(const wchar_t* top, size_t length) {
+    const std::wstring folders = std::wstring(top) + L"\\" + std::wstring(200, L'a') + L"\\";
+    return folders + std::wstring(length - folders.size(), L'b');
+}
+
+std::string Narrow(const std::wstring& ascii) { return std::string(ascii.begin(), ascii.end()); }
+
+// The two folders of a long payload name under `program`, and a decoy under the name's first
+// 259 characters, where a cut name would lead.
+void PlaceDecoy(const std::wstring& program, const std::wstring& name) {
+    const std::wstring folder = program + L"\\" + name.substr(0, name.find_last_of(L'\\'));
+    CreateDirectoryW(folder.substr(0, folder.find_last_of(L'\\')).c_str(), nullptr);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    if (name.size() > 259) {
+        ASSERT_TRUE(WriteFileBytes(program + L"\\" + name.substr(0, 259), "decoy"));
+    }
+}
+
+std::string PayloadSettings(const std::wstring& workerName, const std::wstring& installerName) {
+    return "[UnInstall]\r\nUninstallName=" + Narrow(workerName) + "\r\nInstallName=" + Narrow(installerName) + "\r\n";
+}
+
+class ClearvoLongPayloadNameTest : public ClearvoFirstStartTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(ClearvoLongPayloadNameTest, CopiesTheFilesTheWholeNamesName) {
+    const std::wstring command = InstallProgram(L"Lumetra", false, false);
+    const std::wstring workerName = LongPayloadName(L"wsub", GetParam());
+    const std::wstring installerName = LongPayloadName(L"isub", GetParam());
+    for (const auto& [name, content] : {std::make_pair(workerName, "worker payload"),
+                                        std::make_pair(installerName, "installer payload")}) {
+        ASSERT_NO_FATAL_FAILURE(PlaceDecoy(program_, name));
+        ASSERT_TRUE(WriteFileBytes(program_ + L"\\" + name, content));
+    }
+    ASSERT_TRUE(WriteFileBytes(program_ + L"\\clearvo.ini", PayloadSettings(workerName, installerName)));
+    DebugCapture capture(command, true);
+    ASSERT_TRUE(capture.Started());
+    ASSERT_GE(WaitEndingCopies(capture), 0);
+    EXPECT_EQ(capture.Processes().size(), 2u) << "no message, the copy is started";
+    EXPECT_EQ(ReadFileBytes(WorkCopy(L"lumetra_clearvo_worker.exe")), "worker payload");
+    EXPECT_EQ(ReadFileBytes(WorkCopy(L"lumetra_inst.exe")), "installer payload");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, ClearvoLongPayloadNameTest, ::testing::Values(259, 260, 305),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return "Name" + std::to_string(info.param) + "Characters";
+                         });
+
+TEST_F(ClearvoFirstStartTest, APayloadNameLongerThanAnyPathIsNeverUsed) {
+    const std::wstring command = InstallProgram(L"Lumetra", false, true);
+    const std::wstring workerName = LongPayloadName(L"wsub", 40000);
+    ASSERT_NO_FATAL_FAILURE(PlaceDecoy(program_, workerName));
+    ASSERT_TRUE(WriteFileBytes(program_ + L"\\clearvo.ini", PayloadSettings(workerName, L"inst.ep")));
+    DebugCapture capture(command, true);
+    ASSERT_TRUE(capture.Started());
+    HWND box = WaitForWindowOf(capture.ProcessId(), L"#32770", kTimeoutMs);
+    ASSERT_NE(box, nullptr) << "the worker payload is missing";
+    EXPECT_EQ(DialogMessageText(box), L"没有找到卸载程序");
+    ASSERT_TRUE(PressDialogButton(box, IDCANCEL));
+    ASSERT_GE(WaitEndingCopies(capture), 0);
+    EXPECT_EQ(capture.Processes().size(), 1u);
+    EXPECT_FALSE(FileExists(WorkCopy(L"lumetra_clearvo_worker.exe")));
 }
 
 struct MessageBoxCase {

@@ -4,9 +4,11 @@
 #include "RegistryFixture.h"
 
 #include <gtest/gtest.h>
+#include <winternl.h>
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using clearvo_test::CreateKeys;
@@ -126,6 +128,75 @@ TEST(RegDelnodeTest, AKeyThatIsALinkIsRemovedAsALink) {
     EXPECT_TRUE(KeyExists(root / L"leaf"));
     EXPECT_FALSE(LinkExists(root / L"link"));
     EXPECT_FALSE(LinkExists(root / L"leafLink"));
+}
+
+// A subkey whose name holds a NUL, made and removed through the native calls: the registry
+// calls take names that end at their first NUL and cannot name it.
+class NulNamedKey {
+public:
+    NulNamedKey(const std::wstring& parentPath, std::wstring name) : name_(std::move(name)) {
+        using CreateKeyFunction = LONG(NTAPI*)(HANDLE*, ACCESS_MASK, OBJECT_ATTRIBUTES*, ULONG, UNICODE_STRING*,
+                                               ULONG, ULONG*);
+        const auto createKey = reinterpret_cast<CreateKeyFunction>(
+            reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtCreateKey")));
+        HKEY parent = nullptr;
+        if (createKey == nullptr ||
+            RegOpenKeyExW(HKEY_CURRENT_USER, parentPath.c_str(), 0, KEY_CREATE_SUB_KEY, &parent) != ERROR_SUCCESS) {
+            return;
+        }
+        const USHORT bytes = static_cast<USHORT>(name_.size() * sizeof(wchar_t));
+        UNICODE_STRING text{bytes, bytes, name_.data()};
+        OBJECT_ATTRIBUTES attributes{};
+        attributes.Length = sizeof(attributes);
+        attributes.RootDirectory = parent;
+        attributes.ObjectName = &text;
+        attributes.Attributes = OBJ_CASE_INSENSITIVE;
+        if (createKey(&key_, DELETE | KEY_READ, &attributes, 0, nullptr, 0, nullptr) != 0) key_ = nullptr;
+        RegCloseKey(parent);
+    }
+    ~NulNamedKey() {
+        if (key_ == nullptr) return;
+        using DeleteKeyFunction = LONG(NTAPI*)(HANDLE);
+        const auto deleteKey = reinterpret_cast<DeleteKeyFunction>(
+            reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtDeleteKey")));
+        if (deleteKey != nullptr) deleteKey(key_);
+        CloseHandle(key_);
+    }
+    NulNamedKey(const NulNamedKey&) = delete;
+    NulNamedKey& operator=(const NulNamedKey&) = delete;
+    bool Made() const { return key_ != nullptr; }
+
+private:
+    std::wstring name_;
+    HANDLE key_ = nullptr;
+};
+
+// Read only up to its NUL, the name would lead the walk to a missing key, which counts as
+// removed, and the walk would find the same subkey first again for ever.
+TEST(RegDelnodeTest, ASubkeyNameHoldingANulStopsTheWalk) {
+    TestKey root;
+    const std::wstring target = root / L"target";
+    ASSERT_TRUE(CreateKeys(target, {L""}));
+    const NulNamedKey odd(target, std::wstring(L"ab\0cd", 5));
+    if (!odd.Made()) GTEST_SKIP() << "this system makes no key names with a NUL";
+
+    struct Walk {
+        std::wstring path;
+        bool result = true;
+    } walk{target};
+    const auto run = [](void* parameter) -> DWORD {
+        Walk* w = static_cast<Walk*>(parameter);
+        w->result = DeleteNode(w->path);
+        return 0;
+    };
+    HANDLE thread = CreateThread(nullptr, 0, run, &walk, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    const DWORD waited = WaitForSingleObject(thread, 30000);
+    if (waited != WAIT_OBJECT_0) TerminateThread(thread, 1);
+    CloseHandle(thread);
+    ASSERT_EQ(waited, static_cast<DWORD>(WAIT_OBJECT_0)) << "the walk did not end";
+    EXPECT_FALSE(walk.result);
+    EXPECT_TRUE(KeyExists(target));
 }
 
 TEST(RemoveProductKeyTest, RemovesTheProductKeyWithItsSubkeysOnly) {

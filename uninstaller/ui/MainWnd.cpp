@@ -6,6 +6,7 @@
 #include "SensorIni.h"
 #include "WorkCopyPaths.h"
 #include "WorkerEvent.h"
+#include "windowkit/GdiHandles.h"
 #include "windowkit/LabelUI.h"
 #include "windowkit/ProgressUI.h"
 #include "windowkit/RenderEngine.h"
@@ -55,8 +56,8 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 void CMainWnd::OnSkinLoaded() {
     CDuiFrame::OnSkinLoaded();
     const LONG_PTR style = GetWindowLongPtrW(m_hWnd, GWL_STYLE);
-    SetWindowLongPtrW(m_hWnd, GWL_STYLE,
-                      (style & static_cast<LONG_PTR>(0xFF3EFFFF)) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+    const LONG_PTR frame = WS_CAPTION | WS_MAXIMIZEBOX;
+    SetWindowLongPtrW(m_hWnd, GWL_STYLE, (style & ~frame) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     const LONG_PTR exStyle = GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE);
     SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, exStyle & ~static_cast<LONG_PTR>(WS_EX_TOPMOST));
     SetIcon(kIconId);
@@ -83,16 +84,15 @@ void CMainWnd::OnSkinLoaded() {
 
 // Labels that carry the product name are sized to it in their own font.
 void CMainWnd::SetProductNameLabels() {
-    HDC dc = GetDC(m_hWnd);
+    const DuiLib::WindowDC dc(m_hWnd);
     for (const wchar_t* name : {L"softNameLbl", L"sTitleLbl", L"bTitleLbl1", L"bTitleLbl2"}) {
         auto* label = Find<DuiLib::CLabelUI>(m_pm, name);
         if (label == nullptr) continue;
         const SIZE extent =
-            DuiLib::CRenderEngine::MeasureText(dc, &m_pm, kProductName, label->GetFont(), label->GetTextStyle());
+            DuiLib::CRenderEngine::MeasureText(dc.Get(), &m_pm, kProductName, label->GetFont(), label->GetTextStyle());
         label->SetFixedWidth(extent.cx);
         label->SetText(kProductName);
     }
-    ReleaseDC(m_hWnd, dc);
 }
 
 void CMainWnd::OnControlClick(DuiLib::TNotifyUI& msg) {

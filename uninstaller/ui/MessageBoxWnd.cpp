@@ -6,8 +6,8 @@ namespace {
 
 constexpr wchar_t kWindowText[] = L"消息框";
 constexpr wchar_t kCaption[] = L"温馨提示";
-// WS_OVERLAPPEDWINDOW | WS_VISIBLE; the skin then takes off the frame.
-constexpr DWORD kBoxStyle = 0x10CF0000;
+// The skin then takes off the frame.
+constexpr DWORD kBoxStyle = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
 
 }  // namespace
 

@@ -25,8 +25,12 @@ std::unique_ptr<char[]> WideToAnsiPath(const wchar_t* path) {
     if (!text) {
         return nullptr;
     }
-    WideCharToMultiByte(CP_ACP, flags, path, wideLength, text.get(), length, nullptr, nullptr);
-    text[length] = '\0';
+    // Only what the second call wrote is taken, and the terminator is this function's own.
+    const int written = WideCharToMultiByte(CP_ACP, flags, path, wideLength, text.get(), length, nullptr, nullptr);
+    if (written <= 0) {
+        return nullptr;
+    }
+    text[written] = '\0';
     return text;
 }
 

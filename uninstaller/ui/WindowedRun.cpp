@@ -9,8 +9,8 @@
 namespace {
 
 constexpr wchar_t kWindowTitle[] = L"Lumetra 卸载";
-// WS_OVERLAPPEDWINDOW | WS_VISIBLE; the skin then takes off the frame.
-constexpr DWORD kWindowStyle = 0x10CF0000;
+// The skin then takes off the frame.
+constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
 
 }  // namespace
 

@@ -21,12 +21,7 @@ ChildProcess::ChildProcess(const wchar_t* commandLine) : m_stdErrSink(OpenDiscar
     Launch(commandLine);
 }
 
-ChildProcess::~ChildProcess() {
-    if (m_processInfo.hThread != nullptr) CloseHandle(m_processInfo.hThread);
-    if (m_processInfo.hProcess != nullptr) CloseHandle(m_processInfo.hProcess);
-    m_processInfo.hThread = nullptr;
-    m_processInfo.hProcess = nullptr;
-}
+ChildProcess::~ChildProcess() = default;
 
 void ChildProcess::Launch(const wchar_t* commandLine) {
     // CreateProcessW may write into its command line, so it gets this private copy. A line that
@@ -42,13 +37,20 @@ void ChildProcess::Launch(const wchar_t* commandLine) {
     startup.hStdOutput = m_stdOut.WriteEnd();
     startup.hStdError = m_stdErrSink.Get();
 
-    SetHandleInformation(m_stdOut.ReadEnd(), HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(m_stdIn.WriteEnd(), HANDLE_FLAG_INHERIT, 0);
-
-    if (!CreateProcessW(nullptr, m_commandBuffer, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                        &m_processInfo)) {
+    // A child that inherited the parent's end of its input would hold that pipe open itself and
+    // never read to its end: a child is started only once both parent ends are kept back.
+    if (!SetHandleInformation(m_stdOut.ReadEnd(), HANDLE_FLAG_INHERIT, 0) ||
+        !SetHandleInformation(m_stdIn.WriteEnd(), HANDLE_FLAG_INHERIT, 0)) {
         throw Utils::Exception();
     }
+
+    PROCESS_INFORMATION processInfo{};
+    if (!CreateProcessW(nullptr, m_commandBuffer, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                        &processInfo)) {
+        throw Utils::Exception();
+    }
+    m_process = Utils::UniqueHandle(processInfo.hProcess);
+    m_thread = Utils::UniqueHandle(processInfo.hThread);
     // Only the child holds its ends now, so a read fails once the child side has closed them.
     m_stdOut.CloseWriteEnd();
     m_stdErrSink.Reset();

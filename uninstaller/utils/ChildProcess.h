@@ -20,8 +20,8 @@ public:
 
     HANDLE StdOutReadEnd() const { return m_stdOut.ReadEnd(); }
     HANDLE StdInWriteEnd() const { return m_stdIn.WriteEnd(); }
-    HANDLE ProcessHandle() const { return m_processInfo.hProcess; }
-    HANDLE ThreadHandle() const { return m_processInfo.hThread; }
+    HANDLE ProcessHandle() const { return m_process.Get(); }
+    HANDLE ThreadHandle() const { return m_thread.Get(); }
 
 private:
     void Launch(const wchar_t* commandLine);
@@ -30,5 +30,7 @@ private:
     Utils::UniqueHandle m_stdErrSink;
     Pipe m_stdOut;
     Pipe m_stdIn;
-    PROCESS_INFORMATION m_processInfo = {};
+    // Declared after the pipes: the thread and then the process handle are closed first.
+    Utils::UniqueHandle m_process;
+    Utils::UniqueHandle m_thread;
 };

@@ -2,31 +2,22 @@
 
 #include "Exception.h"
 
-namespace {
-
-void CloseAndClear(HANDLE& handle) {
-    if (handle != nullptr) {
-        CloseHandle(handle);
-        handle = nullptr;
-    }
-}
-
-}  // namespace
-
 Pipe::Pipe() {
     SECURITY_ATTRIBUTES security{sizeof(security), nullptr, TRUE};
-    if (!CreatePipe(&m_read, &m_write, &security, 0)) {
-        CloseAndClear(m_write);
-        CloseAndClear(m_read);
+    HANDLE read = nullptr;
+    HANDLE write = nullptr;
+    const BOOL created = CreatePipe(&read, &write, &security, 0);
+    // Owned before the result is looked at, so an end the call left set is closed either way.
+    m_read = Utils::UniqueHandle(read);
+    m_write = Utils::UniqueHandle(write);
+    if (!created) {
+        CloseWriteEnd();
+        CloseReadEnd();
         throw Utils::Exception();
     }
 }
 
 Pipe::~Pipe() {
-    CloseAndClear(m_write);
-    CloseAndClear(m_read);
+    CloseWriteEnd();
+    CloseReadEnd();
 }
-
-void Pipe::CloseWriteEnd() { CloseAndClear(m_write); }
-
-void Pipe::CloseReadEnd() { CloseAndClear(m_read); }

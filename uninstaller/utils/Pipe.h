@@ -1,4 +1,6 @@
 #pragma once
+#include "UniqueHandle.h"
+
 #include <windows.h>
 
 // One anonymous pipe, both ends inheritable from creation; closes what it still holds.
@@ -10,12 +12,12 @@ public:
     Pipe(const Pipe&) = delete;
     Pipe& operator=(const Pipe&) = delete;
 
-    HANDLE WriteEnd() const { return m_write; }
-    HANDLE ReadEnd() const { return m_read; }
-    void CloseWriteEnd();
-    void CloseReadEnd();
+    HANDLE WriteEnd() const { return m_write.Get(); }
+    HANDLE ReadEnd() const { return m_read.Get(); }
+    void CloseWriteEnd() { m_write.Reset(); }
+    void CloseReadEnd() { m_read.Reset(); }
 
 private:
-    HANDLE m_write = nullptr;
-    HANDLE m_read = nullptr;
+    Utils::UniqueHandle m_write;
+    Utils::UniqueHandle m_read;
 };

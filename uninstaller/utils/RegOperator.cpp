@@ -4,6 +4,8 @@
 
 #include <strsafe.h>
 
+#include <cwchar>
+
 namespace Utils {
 
 namespace {
@@ -90,9 +92,12 @@ bool RegOperator::RegDelnodeRecurse(HKEY root, wchar_t* keyPath) {
         wchar_t name[kSubkeyNameCapacity];
         DWORD nameLength = kSubkeyNameCapacity;
         if (RegEnumKeyExW(key.Get(), 0, name, &nameLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        // The name is as long as the call says. One that holds a NUL (the native calls allow it)
+        // would be read shorter, and a cut path would name another (likely missing) key and loop
+        // on this one for ever.
+        if (nameLength >= kSubkeyNameCapacity || wmemchr(name, L'\0', nameLength) != nullptr) break;
         keyPath[childStart] = L'\0';
-        // A cut path would name another (likely missing) key and loop on this one for ever.
-        if (FAILED(StringCchCatW(keyPath, kKeyPathCapacity, name))) break;
+        if (FAILED(StringCchCatNW(keyPath, kKeyPathCapacity, name, nameLength))) break;
         if (!RegDelnodeRecurse(root, keyPath)) break;
     }
 

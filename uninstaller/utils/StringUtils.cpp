@@ -2,7 +2,8 @@
 
 #include <windows.h>
 
-#include <vector>
+#include <climits>
+#include <string>
 
 namespace Utils {
 
@@ -27,21 +28,31 @@ std::wstring TrimRight(const std::wstring& text) {
 std::wstring Trim(const std::wstring& text) { return TrimLeft(TrimRight(text)); }
 
 std::wstring MultiByteToWideString(const std::string& text, unsigned int codePage) {
-    const char* bytes = text.c_str();  // up to the first NUL byte, terminator included below
-    const int needed = MultiByteToWideChar(codePage, 0, bytes, -1, nullptr, 0);
+    // The lengths go in and come back from the calls: the converter does not promise a
+    // terminator for every input (a lead byte before the end swallows it), so none is assumed.
+    const size_t length = std::char_traits<char>::length(text.c_str());
+    if (length == 0 || length > static_cast<size_t>(INT_MAX)) return {};
+    const int count = static_cast<int>(length);
+    const int needed = MultiByteToWideChar(codePage, 0, text.data(), count, nullptr, 0);
     if (needed <= 0) return {};
-    std::vector<wchar_t> buffer(static_cast<size_t>(needed));
-    if (MultiByteToWideChar(codePage, 0, bytes, -1, buffer.data(), needed) <= 0) return {};
-    return std::wstring(buffer.data());
+    std::wstring wide(static_cast<size_t>(needed), L'\0');
+    const int written = MultiByteToWideChar(codePage, 0, text.data(), count, &wide[0], needed);
+    if (written <= 0) return {};
+    wide.resize(static_cast<size_t>(written));
+    return wide;
 }
 
 std::string WideToAnsiString(const std::wstring& text) {
-    const wchar_t* wide = text.c_str();
-    const int needed = WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    const size_t length = std::char_traits<wchar_t>::length(text.c_str());
+    if (length == 0 || length > static_cast<size_t>(INT_MAX)) return {};
+    const int count = static_cast<int>(length);
+    const int needed = WideCharToMultiByte(CP_ACP, 0, text.data(), count, nullptr, 0, nullptr, nullptr);
     if (needed <= 0) return {};
-    std::vector<char> buffer(static_cast<size_t>(needed));
-    if (WideCharToMultiByte(CP_ACP, 0, wide, -1, buffer.data(), needed, nullptr, nullptr) <= 0) return {};
-    return std::string(buffer.data());
+    std::string narrow(static_cast<size_t>(needed), '\0');
+    const int written = WideCharToMultiByte(CP_ACP, 0, text.data(), count, &narrow[0], needed, nullptr, nullptr);
+    if (written <= 0) return {};
+    narrow.resize(static_cast<size_t>(written));
+    return narrow;
 }
 
 std::wstring CopyWideString(const std::wstring& text) { return std::wstring(text); }

@@ -13,6 +13,10 @@ namespace {
 
 constexpr DWORD kSetThreadNameException = 0x406D1388;
 
+// The source lines that the thread body's log lines bear, fixed whatever this file's layout.
+constexpr int kThreadBeginLogLine = 101;
+constexpr int kThreadEndLogLine = 107;
+
 // The record a debugger reads from the thread-naming exception.
 struct ThreadNameInfo {
     ULONG_PTR type;  // always 0x1000
@@ -64,9 +68,9 @@ Thread::~Thread() {
 
 unsigned int __stdcall Thread::CallBack(void* self) {
     Thread* thread = static_cast<Thread*>(self);
-    CLEARVO_LOG(L"Utils::Thread::CallBack", 101, L"THREAD BEGIN\r\n");
+    CLEARVO_LOG(L"Utils::Thread::CallBack", kThreadBeginLogLine, L"THREAD BEGIN\r\n");
     thread->m_callable(thread->m_parameter);
-    CLEARVO_LOG(L"Utils::Thread::CallBack", 107, L"THREAD END\r\n");
+    CLEARVO_LOG(L"Utils::Thread::CallBack", kThreadEndLogLine, L"THREAD END\r\n");
     _endthreadex(0);
     return 0;
 }

@@ -22,6 +22,9 @@ ProcessState& Process() {
     return state;
 }
 
+// The longest path the system can name, in characters.
+constexpr size_t kMaxPathLength = 32767;
+
 FontHandle CreateSkinFont(const std::wstring& name, int size, bool bold, bool underline, bool italic) {
     LOGFONTW font{};
     font.lfHeight = -size;
@@ -30,7 +33,11 @@ FontHandle CreateSkinFont(const std::wstring& name, int size, bool bold, bool un
     font.lfItalic = italic ? TRUE : FALSE;
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfQuality = CLEARTYPE_QUALITY;
-    wcsncpy(font.lfFaceName, name.c_str(), LF_FACESIZE - 1);
+    // A longer name would be cut, and the cut could name another font: no font is made of it.
+    if (name.size() >= LF_FACESIZE) {
+        return FontHandle();
+    }
+    wmemcpy(font.lfFaceName, name.data(), name.size());
     return FontHandle(CreateFontIndirectW(&font));
 }
 
@@ -47,9 +54,22 @@ void CPaintManagerUI::SetInstance(HINSTANCE instance) {
 }
 
 std::wstring CPaintManagerUI::GetInstancePath() {
-    wchar_t path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameW(GetInstance(), path, MAX_PATH);
-    std::wstring folder(path, length);
+    // Grown until the whole name fits: a name cut at the buffer's end would give another folder.
+    std::wstring folder(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(GetInstance(), &folder[0], static_cast<DWORD>(folder.size()));
+        if (length == 0) {
+            return {};
+        }
+        if (length < folder.size()) {
+            folder.resize(length);
+            break;
+        }
+        if (folder.size() > kMaxPathLength) {
+            return {};  // no module of the system has a name this long
+        }
+        folder.assign(folder.size() * 2, L'\0');
+    }
     const size_t slash = folder.find_last_of(L"\\/");
     return slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash + 1);
 }

@@ -109,6 +109,24 @@ TEST_F(SkinBuilderTest, FontsByIdWithTheDefaultForUnknownIds) {
     EXPECT_NE(manager.GetFont(3), manager.GetFont(0));
 }
 
+// A face name has room for 31 characters; a longer one is never cut to them, since the cut
+// could name another font: the font is left out and its id falls back to the default.
+TEST_F(SkinBuilderTest, AFaceNameTooLongForAFontIsNotCut) {
+    const std::wstring fits(LF_FACESIZE - 1, L'f');
+    const std::wstring tooLong = fits + L"g";
+    CPaintManagerUI manager;
+    auto root = Build(L"<Window><Font id=\"0\" name=\"Tahoma\" size=\"14\" default=\"true\"/><Font id=\"1\" name=\"" +
+                          fits + L"\" size=\"30\"/><Font id=\"2\" name=\"" + tooLong +
+                          L"\" size=\"30\"/><Control/></Window>",
+                      manager);
+    ASSERT_NE(root, nullptr);
+    LOGFONTW font{};
+    ASSERT_NE(GetObjectW(manager.GetFont(1), sizeof(font), &font), 0);
+    EXPECT_EQ(std::wstring(font.lfFaceName), fits);
+    EXPECT_EQ(manager.GetFont(2), manager.GetFont(0));
+    EXPECT_EQ(manager.GetFontInfo(2)->name, L"Tahoma");
+}
+
 class RecordingCallback : public IDialogBuilderCallback {
 public:
     CControlUI* CreateControl(LPCWSTR className) override {

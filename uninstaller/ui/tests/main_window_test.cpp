@@ -103,8 +103,8 @@ protected:
         next_ = 0;
         current_ = this;
         window_ = std::make_unique<CMainWnd>(install_.Path());
-        window_->Create(nullptr, L"Lumetra 卸载", 0x10CF0000, 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                        CW_USEDEFAULT, nullptr);
+        window_->Create(nullptr, L"Lumetra 卸载", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr);
         EXPECT_NE(window_->GetHWND(), nullptr);
         window_->CenterWindow();
         tabs_ = std::make_unique<TabSelections>(Control(L"mainTabLt"));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -62,8 +64,30 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{"Utf8", "\xE5\x8D\xB8\xE8\xBD\xBD", 65001, L"\x5378\x8F7D"},
                       ConversionCase{"CutCharacterIsReplaced", "\xE4\xB8", 65001, L"\xFFFD"},
                       ConversionCase{"StopsAtNul", std::string("ab\0cd", 5), 65001, L"ab"},
-                      ConversionCase{"AsciiInAnsi", "Error=x\r", 0, L"Error=x\r"}),
+                      ConversionCase{"AsciiInAnsi", "Error=x\r", 0, L"Error=x\r"},
+                      ConversionCase{"LoneLeadByteAtTheEnd", "Error=abc\xE4", 65001, L"Error=abc\xFFFD"},
+                      ConversionCase{"LoneLeadByteBeforeNul", std::string("Error=abc\xE4\0x", 12), 65001,
+                                     L"Error=abc\xFFFD"}),
     [](const ::testing::TestParamInfo<ConversionCase>& info) { return std::string(info.param.name); });
+
+// The converter leaves no terminator after a lead byte that the text's end cuts; what lies
+// beyond the converted characters must never become part of the result. The heap is filled
+// with a visible character first, so a read past the converted text shows.
+TEST(MultiByteToWideStringTest, ALoneLeadByteGivesExactlyTheConvertedCharacters) {
+    const std::string line = "Error=abc\xE4";
+    for (int round = 0; round < 200; ++round) {
+        for (size_t size = 8; size <= 64; size += 8) {
+            std::unique_ptr<wchar_t[]> filler(new wchar_t[size]);
+            std::fill(filler.get(), filler.get() + size, L'8');
+        }
+        const std::wstring text = MultiByteToWideString(line, 65001);
+        ASSERT_EQ(text, L"Error=abc\xFFFD") << "round " << round << ", " << text.size() << " characters";
+    }
+}
+
+TEST(WideToAnsiStringTest, TakesTheTextUpToItsFirstNul) {
+    EXPECT_EQ(WideToAnsiString(std::wstring(L"Un\0Installer", 12)), "Un");
+}
 
 TEST(WideToAnsiStringTest, ConvertsAsciiAndEmpty) {
     EXPECT_EQ(WideToAnsiString(L"UnInstaller"), "UnInstaller");
