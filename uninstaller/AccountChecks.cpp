@@ -1,29 +1,28 @@
 #include "AccountChecks.h"
 
+#include "AccountApis.h"
 #include "StringUtils.h"
 
 #include <windows.h>
-#include <lm.h>
-#include <wtsapi32.h>
 
 bool GetConsoleUserName(std::wstring& userName) {
     LPWSTR buffer = nullptr;
     DWORD bytes = 0;
-    if (!WTSQuerySessionInformationW(WTS_CURRENT_SERVER_HANDLE, WTSGetActiveConsoleSessionId(), WTSUserName,
-                                     &buffer, &bytes)) {
+    if (!WtsApi::Get().QuerySessionInformation(WTS_CURRENT_SERVER_HANDLE, WTSGetActiveConsoleSessionId(), WTSUserName,
+                                               &buffer, &bytes)) {
         return false;
     }
     userName = Utils::CopyWideString(buffer != nullptr ? buffer : L"");
-    WTSFreeMemory(buffer);
+    WtsApi::Get().FreeMemory(buffer);
     return true;
 }
 
 bool IsAdminAccount(const wchar_t* userName) {
     if (userName == nullptr || *userName == L'\0') return false;
     LPBYTE buffer = nullptr;
-    if (NetUserGetInfo(nullptr, userName, 1, &buffer) != NERR_Success) return false;
+    if (NetApi::Get().UserGetInfo(nullptr, userName, 1, &buffer) != NERR_Success) return false;
     const bool admin = reinterpret_cast<const USER_INFO_1*>(buffer)->usri1_priv == USER_PRIV_ADMIN;
-    NetApiBufferFree(buffer);
+    NetApi::Get().BufferFree(buffer);
     return admin;
 }
 
