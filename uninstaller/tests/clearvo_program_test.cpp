@@ -3,7 +3,6 @@
 #include "testing/ChildRun.h"
 #include "testing/DebugCapture.h"
 #include "testing/ProcessWindows.h"
-#include "testing/ScopedEnvironment.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +18,26 @@ namespace {
 
 constexpr DWORD kTimeoutMs = 60000;
 constexpr wchar_t kWorkFolderName[] = L"~TarnelTemp.92482B06FB471E17";
+
+// Sets an environment variable for this test process and the programs it starts.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const wchar_t* name, const std::wstring& value) : name_(name) {
+        wchar_t old[32768];
+        const DWORD length = GetEnvironmentVariableW(name, old, 32768);
+        had_ = length > 0 && length < 32768;
+        if (had_) old_.assign(old, length);
+        SetEnvironmentVariableW(name, value.c_str());
+    }
+    ~ScopedEnvironment() { SetEnvironmentVariableW(name_, had_ ? old_.c_str() : nullptr); }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const wchar_t* name_;
+    bool had_ = false;
+    std::wstring old_;
+};
 
 std::vector<std::wstring> SplitArguments(const std::wstring& commandLine) {
     int count = 0;

@@ -5,12 +5,12 @@
 #include "testing/PeImports.h"
 #include "testing/PeerPath.h"
 #include "testing/ProcessWindows.h"
-#include "testing/ScopedEnvironment.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -72,49 +72,86 @@ TEST(KnownDllsTest, TheImportReaderRefusesBrokenFiles) {
 }
 
 // The names of DLLs the program used to take from outside the KnownDLLs.
-const wchar_t* const kPlantedNames[] = {L"msimg32.dll", L"netapi32.dll", L"wtsapi32.dll"};
+const wchar_t* const kPlantedNames[] = {L"msimg32", L"netapi32", L"wtsapi32"};
 // Centre of the uninstall button in the shipped skin, in window coordinates.
 constexpr POINT kUninstallButton{195, 312};
 constexpr DWORD kTimeoutMs = 60000;
 
-std::vector<std::wstring> Markers(const std::wstring& folder) {
-    std::vector<std::wstring> markers;
+// Tells Wine to prefer a DLL of those names found beside a program of this file name, as Windows
+// does for names outside the KnownDLLs (Wine's own DLLs otherwise win). Wine takes the setting
+// from its registry when a program starts; a program of another name is not touched.
+class ScopedNativeFirst {
+public:
+    explicit ScopedNativeFirst(const std::wstring& programName)
+        : key_(L"Software\\Wine\\AppDefaults\\" + programName) {
+        HKEY overrides = nullptr;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, (key_ + L"\\DllOverrides").c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                            nullptr, &overrides, nullptr) != ERROR_SUCCESS) {
+            return;
+        }
+        static const wchar_t kOrder[] = L"native,builtin";
+        set_ = true;
+        for (const wchar_t* name : kPlantedNames) {
+            set_ = set_ && RegSetValueExW(overrides, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(kOrder),
+                                          sizeof(kOrder)) == ERROR_SUCCESS;
+        }
+        RegCloseKey(overrides);
+    }
+    ~ScopedNativeFirst() { RegDeleteTreeW(HKEY_CURRENT_USER, key_.c_str()); }
+    ScopedNativeFirst(const ScopedNativeFirst&) = delete;
+    ScopedNativeFirst& operator=(const ScopedNativeFirst&) = delete;
+
+    bool Set() const { return set_; }
+
+private:
+    std::wstring key_;
+    bool set_ = false;
+};
+
+// The markers the planted DLLs left in a folder, in lower case (the loader may spell a DLL's name
+// as the program's import does).
+std::string Markers(const std::wstring& folder) {
+    std::string markers;
     for (const std::wstring& name : FileNames(folder)) {
-        if (name.size() > 7 && name.compare(name.size() - 7, 7, L".loaded") == 0) markers.push_back(name);
+        if (name.size() <= 7 || name.compare(name.size() - 7, 7, L".loaded") != 0) continue;
+        markers += markers.empty() ? "" : ", ";
+        for (wchar_t c : name) markers += static_cast<char>(std::towlower(c));
     }
     return markers;
 }
 
-std::string Narrow(const std::vector<std::wstring>& names) {
-    std::string text;
-    for (const std::wstring& name : names) text += (text.empty() ? "" : ", ") + std::string(name.begin(), name.end());
-    return text;
+// A folder holding a program under `programName` with the planted DLLs beside it.
+void Plant(const std::wstring& folder, const std::wstring& program, const std::wstring& programName) {
+    const std::wstring planted = PeerPath(L"clearvo_planted.dll");
+    for (const wchar_t* name : kPlantedNames) {
+        ASSERT_TRUE(CopyFileW(planted.c_str(), (folder + L"\\" + name + L".dll").c_str(), FALSE));
+    }
+    ASSERT_TRUE(CopyFileW(program.c_str(), (folder + L"\\" + programName).c_str(), FALSE));
 }
 
-// DLLs of those names beside the elevated copy and in its current directory, with Wine told to
-// prefer DLLs found there, as Windows does for names outside the KnownDLLs: through a whole
-// windowed run up to the worker's start none of them is loaded.
+// The elevated copy in a folder its user can write to, with DLLs of the names it once imported
+// beside it and in its current directory: through a whole windowed run, up to the start of the
+// worker (after the account checks), none of them is loaded.
 TEST(KnownDllsTest, DllsPlantedBesideTheCopyAreNotLoaded) {
-    TempFolder work;
-    const std::wstring planted = PeerPath(L"clearvo_planted.dll");
-    for (const wchar_t* name : kPlantedNames) ASSERT_TRUE(CopyFileW(planted.c_str(), (work / name).c_str(), FALSE));
-    // The planted DLL does leave its mark when it is loaded.
-    const std::wstring probe = work / L"clearvo_planted_probe.dll";
-    ASSERT_TRUE(CopyFileW(planted.c_str(), probe.c_str(), FALSE));
-    const HMODULE loaded = LoadLibraryW(probe.c_str());
-    ASSERT_NE(loaded, nullptr);
-    FreeLibrary(loaded);
-    ASSERT_EQ(Narrow(Markers(work.Path())), "clearvo_planted_probe.dll.loaded");
-    DeleteFileW((probe + L".loaded").c_str());
+    // One name for this run's copies, so the setting reaches no other program.
+    const std::wstring programName = L"lumetra_un_asa_" + std::to_wstring(GetCurrentProcessId()) + L".exe";
+    const ScopedNativeFirst nativeFirst(programName);
+    ASSERT_TRUE(nativeFirst.Set());
 
-    const std::wstring program = work / L"lumetra_un_asa.exe";
-    ASSERT_TRUE(CopyFileW(DistPath(L"Clearvo.exe").c_str(), program.c_str(), FALSE));
+    // The setup does get the planted DLLs loaded into a program that imports them.
+    TempFolder control;
+    Plant(control.Path(), PeerPath(L"clearvo_planted_host.exe"), programName);
+    ChildRun host(QuoteArgument(control / programName), control.Path());
+    ASSERT_TRUE(host.Started());
+    ASSERT_TRUE(host.Wait(kTimeoutMs));
+    ASSERT_EQ(Markers(control.Path()), "msimg32.dll.loaded, netapi32.dll.loaded, wtsapi32.dll.loaded");
+
+    TempFolder work;
+    Plant(work.Path(), DistPath(L"Clearvo.exe"), programName);
     ASSERT_TRUE(CopyFileW(PeerPath(L"clearvo_test_worker.exe").c_str(), (work / L"lumetra_clearvo_worker.exe").c_str(),
                           FALSE));
     ASSERT_TRUE(WriteFileBytes(work / L"script.txt", "out Error=planted\\n\n"));
-
-    const ScopedEnvironment overrides(L"WINEDLLOVERRIDES", L"msimg32,netapi32,wtsapi32=n,b");
-    ChildRun run(QuoteArgument(program) + L" " + QuoteArgument(L"-instdir=" + work.Path()), work.Path());
+    ChildRun run(QuoteArgument(work / programName) + L" " + QuoteArgument(L"-instdir=" + work.Path()), work.Path());
     ASSERT_TRUE(run.Started());
     const HWND window = WaitForWindowOf(run.ProcessId(), L"mainWnd", kTimeoutMs);
     ASSERT_NE(window, nullptr);
@@ -130,7 +167,7 @@ TEST(KnownDllsTest, DllsPlantedBesideTheCopyAreNotLoaded) {
     ASSERT_TRUE(run.Wait(kTimeoutMs));
     EXPECT_EQ(run.ExitCode(), 0u);
 
-    EXPECT_EQ(Narrow(Markers(work.Path())), "") << "planted DLLs were loaded";
+    EXPECT_EQ(Markers(work.Path()), "") << "planted DLLs were loaded";
 }
 
 }  // namespace
