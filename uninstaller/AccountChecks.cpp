@@ -1,10 +1,9 @@
 #include "AccountChecks.h"
 
+#include "AccountApis.h"
 #include "StringUtils.h"
 
 #include <windows.h>
-#include <lm.h>
-#include <wtsapi32.h>
 
 #include <cwchar>
 #include <memory>
@@ -12,7 +11,7 @@
 namespace {
 
 struct WtsFreeDeleter {
-    void operator()(wchar_t* buffer) const { WTSFreeMemory(buffer); }
+    void operator()(wchar_t* buffer) const { WtsApi::Get().FreeMemory(buffer); }
 };
 
 }  // namespace
@@ -20,8 +19,8 @@ struct WtsFreeDeleter {
 bool GetConsoleUserName(std::wstring& userName) {
     LPWSTR buffer = nullptr;
     DWORD bytes = 0;
-    if (!WTSQuerySessionInformationW(WTS_CURRENT_SERVER_HANDLE, WTSGetActiveConsoleSessionId(), WTSUserName,
-                                     &buffer, &bytes)) {
+    if (!WtsApi::Get().QuerySessionInformation(WTS_CURRENT_SERVER_HANDLE, WTSGetActiveConsoleSessionId(), WTSUserName,
+                                               &buffer, &bytes)) {
         return false;
     }
     const std::unique_ptr<wchar_t, WtsFreeDeleter> owned(buffer);
@@ -35,9 +34,9 @@ bool GetConsoleUserName(std::wstring& userName) {
 bool IsAdminAccount(const wchar_t* userName) {
     if (userName == nullptr || *userName == L'\0') return false;
     LPBYTE buffer = nullptr;
-    if (NetUserGetInfo(nullptr, userName, 1, &buffer) != NERR_Success) return false;
+    if (NetApi::Get().UserGetInfo(nullptr, userName, 1, &buffer) != NERR_Success) return false;
     const bool admin = reinterpret_cast<const USER_INFO_1*>(buffer)->usri1_priv == USER_PRIV_ADMIN;
-    NetApiBufferFree(buffer);
+    NetApi::Get().BufferFree(buffer);
     return admin;
 }
 

@@ -16,6 +16,11 @@ LONG WINAPI LeaveToSystem(EXCEPTION_POINTERS*) { return EXCEPTION_CONTINUE_SEARC
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     SetUnhandledExceptionFilter(&LeaveToSystem);
+    // Before anything that may load a DLL by name. The program imports only KnownDLLs, but later
+    // loads search the program's folder, which for the elevated copy is a work folder its user can
+    // write to: the account checks' DLLs, and those the system loads for the window kit's windows
+    // (themes, fonts, input methods, the common controls). Only loads after this call are held
+    // to the system folder.
     HardenDllSearchPath();
     g_settings.commandLine = commandLine != nullptr ? commandLine : L"";
     ApplyCommandLine();

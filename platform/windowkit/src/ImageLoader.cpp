@@ -74,7 +74,7 @@ std::unique_ptr<TImageInfo> CRenderEngine::DecodeImage(const BYTE* data, size_t 
         if (alpha < 255) {
             image->alpha = true;
         }
-        // AlphaBlend wants colours premultiplied by their alpha.
+        // GdiAlphaBlend wants colours premultiplied by their alpha.
         out[i * 4 + 0] = static_cast<BYTE>(in[2] * alpha / 255);
         out[i * 4 + 1] = static_cast<BYTE>(in[1] * alpha / 255);
         out[i * 4 + 2] = static_cast<BYTE>(in[0] * alpha / 255);

@@ -20,7 +20,10 @@ void BlitCell(HDC target, HDC source, const RECT& dest, const RECT& src, bool al
     }
     if (alpha || fade < 255) {
         const BLENDFUNCTION blend = {AC_SRC_OVER, 0, fade, AC_SRC_ALPHA};
-        AlphaBlend(target, dest.left, dest.top, dw, dh, source, src.left, src.top, sw, sh, blend);
+        // GdiAlphaBlend in gdi32 is what msimg32's AlphaBlend hands the call to. Calling it
+        // directly keeps msimg32.dll, which is no KnownDLL, out of the imports of the programs
+        // on this kit, so the loader never looks for it in a program's own folder.
+        GdiAlphaBlend(target, dest.left, dest.top, dw, dh, source, src.left, src.top, sw, sh, blend);
     } else if (dw == sw && dh == sh) {
         BitBlt(target, dest.left, dest.top, dw, dh, source, src.left, src.top, SRCCOPY);
     } else {
@@ -174,7 +177,7 @@ void CRenderEngine::DrawColor(HDC hDC, const RECT& rc, DWORD color) {
     MemoryDC source(hDC);
     ScopedSelect selected(source.Get(), pixel.Get());
     const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(hDC, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, source.Get(), 0, 0, 1, 1, blend);
+    GdiAlphaBlend(hDC, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, source.Get(), 0, 0, 1, 1, blend);
 }
 
 void CRenderEngine::DrawRect(HDC hDC, const RECT& rc, int size, DWORD color) {
