@@ -26,6 +26,7 @@ constexpr size_t kMaxLineBytes = 4096;
 static_assert(kMaxLineBytes > sizeof("Progress=") + 3 * kMaxValueLength, "a kept line must overflow any value");
 constexpr int kMarkFinished = 1;
 constexpr int kMarkFailed = 1000;
+constexpr wchar_t kFailText[] = L"安装包卸载失败";
 
 constexpr wchar_t kProgressKey[] = L"Progress=";
 constexpr wchar_t kErrorKey[] = L"Error=";
@@ -137,8 +138,16 @@ unsigned int UninstallWorker::Run() {
     if (!pending.empty() && HandleOutputLine(pending) != 0) doneAtExit = false;
 
     WaitForSingleObject(process, INFINITE);
+    // A worker that marked nothing is finished only when it ended on its own with 0: a crash, a
+    // kill from outside or an error exit left the uninstall half done, and the clean-up that
+    // follows a finish would remove what is needed to run it again.
+    DWORD exitCode = STILL_ACTIVE;
+    const bool endedWithZero = GetExitCodeProcess(process, &exitCode) && exitCode == 0;
     m_workerProcess.reset();
-    if (doneAtExit) Report(kEventDone, 1.0, L"");
+    if (doneAtExit) {
+        if (endedWithZero) Report(kEventDone, 1.0, L"");
+        else Report(kEventWorkerError, 0.0, kFailText);
+    }
     return 0;
 }
 
@@ -197,7 +206,7 @@ int UninstallWorker::ParseLine(const std::wstring& line) {
             return kMarkFinished;
         }
         if (state == L"Fail") {
-            Report(kEventWorkerError, 0.0, L"安装包卸载失败");
+            Report(kEventWorkerError, 0.0, kFailText);
             return kMarkFailed;
         }
         return 0;

@@ -12,6 +12,8 @@ constexpr int32_t kEventProgress = 5002;      // value: fraction done
 constexpr int32_t kEventDone = 5003;          // value: 0.0 on a success line, 1.0 after the worker ended
 constexpr int32_t kEventRunnerFailed = 5004;  // value: 1.0 worker file missing, 2.0 not started
 constexpr int32_t kEventWorkerError = 1001;   // text: the worker's message
+// A run that no line marked as finished or failed is decided by how the worker ended: with 0 it
+// is done (5003, 1.0), with any other exit code it failed (1001 with the fail line's text).
 
 // Runs the product's uninstall worker hidden on a monitor thread named "UnInstaller", reads the
 // lines it writes to its standard output and reports them as events through the callback, which

@@ -44,6 +44,8 @@ void PrintTo(const Event& event, std::ostream* out) {
 const Event kStarted{kEventProgress, 0.0, L""};
 const Event kDoneAtExit{kEventDone, 1.0, L""};
 const Event kSucceeded{kEventDone, 0.0, L""};
+// A fail line, and an unmarked run whose worker did not end with 0.
+const Event kFailed{kEventWorkerError, 0.0, L"安装包卸载失败"};
 
 Event Progress(double value) { return {kEventProgress, value, L""}; }
 Event WorkerError(const std::wstring& text) { return {kEventWorkerError, 0.0, text}; }
@@ -171,7 +173,7 @@ std::vector<ScriptCase> ProtocolCases() {
         {"ErrorOf771Characters", "out Error=" + std::string(771, 'e') + "\\n\n",
          {kStarted, WorkerError(std::wstring(771, L'e'))}},
         {"LongerErrorIsEmpty", "out Error=" + std::string(772, 'e') + "\\n\n", {kStarted, WorkerError(L"")}},
-        {"Fail", "out State=Fail\\n\n", {kStarted, WorkerError(L"安装包卸载失败")}},
+        {"Fail", "out State=Fail\\n\n", {kStarted, kFailed}},
         {"ErrorThenSuccess", "out Error=x\\n\nsleep 200\nout State=Success\\n\n",
          {kStarted, WorkerError(L"x"), kSucceeded}},
         {"TwoSuccessLines", "out State=Success\\nState=Success\\n\n", {kStarted, kSucceeded, kSucceeded}},
@@ -185,7 +187,16 @@ std::vector<ScriptCase> ProtocolCases() {
          {kStarted, WorkerError(Ansi("\xE5\x8D\xB8")), WorkerError(Ansi("\xE5\x8D\xB8")),
           WorkerError(Ansi("\xE5\x8D\xB8"))}},
         {"ExitBeforeWriting", "exit 0\n", {kStarted, kDoneAtExit}},
-        {"ExitCode259EndsTheRun", "out Progress=0.5\\n\nexit 259\n", {kStarted, Progress(0.5), kDoneAtExit}},
+        // An unmarked run is decided by the exit code: only 0 is a finish. 259 still ends the loop.
+        {"ExitCode259EndsTheRunAsAFailure", "out Progress=0.5\\n\nexit 259\n",
+         {kStarted, Progress(0.5), kFailed}},
+        {"ExitCode77AfterProgressIsAFailure", "out Progress=0.15\\n\nexit 77\n",
+         {kStarted, Progress(0.15), kFailed}},
+        {"CrashAfterProgressIsAFailure", "out Progress=0.15\\n\ncrash\n",
+         {kStarted, Progress(0.15), kFailed}},
+        {"SilentCrashIsAFailure", "crash\n", {kStarted, kFailed}},
+        // A line that marked the run decides it, whatever the exit code.
+        {"SuccessLineThenExitCode77", "out State=Success\\n\nexit 77\n", {kStarted, kSucceeded}},
         {"ZeroByteWrite", "out \nsleep 200\nout Progress=0.5\\n\n", {kStarted, Progress(0.5), kDoneAtExit}},
         {"NulByteEndsTheRead", "out Progress=0.5\\n\\0Progress=0.9\\n\n", {kStarted, Progress(0.5), kDoneAtExit}},
         // Output still in the pipe when the worker has ended is read before the runner decides.
@@ -307,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ChunkCase{L"", 0, {}}, ChunkCase{L"Progress=0.5", 0, {Progress(0.5)}},
                       ChunkCase{L"Error=x\nState=Success", 1, {WorkerError(L"x"), kSucceeded}},
                       ChunkCase{L"State=Success\r\nError=y\r", 1000, {kSucceeded, WorkerError(L"y\r")}},
-                      ChunkCase{L"State=Fail\nProgress=1\n", 1000, {WorkerError(L"安装包卸载失败"), Progress(1.0)}},
+                      ChunkCase{L"State=Fail\nProgress=1\n", 1000, {kFailed, Progress(1.0)}},
                       ChunkCase{L"note\n\nEncode=UTF8\n", 0, {}}));
 
 }  // namespace

@@ -2,11 +2,11 @@
 #include "SevenZipPackage.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <new>
 
 #include <7z.h>
-#include <7zAlloc.h>
 #include <7zCrc.h>
 #include <7zFile.h>
 
@@ -14,8 +14,19 @@
 
 namespace {
 
-const ISzAlloc kMainAlloc = {SzAlloc, SzFree};
-const ISzAlloc kTempAlloc = {SzAllocTemp, SzFreeTemp};
+// Every size the decoder allocates by (a decoded block, a branch filter's side streams, a packed
+// header) is read from the archive's own headers, and the decoder takes it as it stands. So the
+// decoder's allocations go through here, where a piece larger than any skin package can need is
+// refused before it is taken; the decoder then fails the item as it does for memory it cannot get.
+void* AllocBounded(ISzAllocPtr, size_t size) {
+    if (size == 0 || size > kMaxSevenZipBlockSize) return nullptr;
+    return std::malloc(size);
+}
+
+void FreeBounded(ISzAllocPtr, void* address) { std::free(address); }
+
+const ISzAlloc kMainAlloc = {AllocBounded, FreeBounded};
+const ISzAlloc kTempAlloc = {AllocBounded, FreeBounded};
 
 // Look-ahead buffer between the input stream and the decoder.
 constexpr size_t kLookBufferSize = size_t{1} << 18;

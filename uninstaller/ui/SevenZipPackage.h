@@ -2,6 +2,7 @@
 // The skin-package reader: a 7z archive whose file items are all decompressed into memory when it
 // is opened, then looked up by relative path and copied out. Results follow the window kit's zip
 // reader convention (0 for success), so the kit can call either reader.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +29,12 @@ struct SevenZipItemSize {
     std::uint32_t low;
     std::uint32_t high;
 };
+
+// The largest piece the decoder may hold at once, a decoded block above all. The shipped skin
+// package unpacks to 37 KB in one block and the window kit takes a skin file of at most
+// 4 MiB; an archive that claims more is no skin package, and its items from that block on are
+// left out as items that fail to decompress are.
+constexpr std::size_t kMaxSevenZipBlockSize = std::size_t{16} << 20;
 
 constexpr std::uint32_t kSevenZipOk = 0;
 constexpr std::uint32_t kSevenZipFailed = 0x10000;

@@ -7,6 +7,7 @@
 //   sleep MS        pause, so the reader sees what came before as a read of its own
 //   stdin           read standard input until it ends
 //   exit CODE       end with CODE (decimal, any 32-bit value)
+//   crash           write through a null pointer (an access violation the program does not handle)
 //   hold MS         start a copy of this program that inherits the standard handles and only
 //                   waits MS milliseconds, so the output pipe outlives the worker
 // The script's end ends the worker with 0.
@@ -120,6 +121,13 @@ int wmain(int argc, wchar_t** argv) {
             StartHolder(argument);
         } else if (step == "exit") {
             ExitProcess(static_cast<UINT>(std::strtoul(argument.c_str(), nullptr, 10)));
+        } else if (step == "crash") {
+            // Ends as a crash does where no debugger or crash report is set up: with the
+            // exception's code, 0xC0000005. Without the filter Wine would start its debugger.
+            SetErrorMode(SEM_NOGPFAULTERRORBOX);
+            SetUnhandledExceptionFilter([](EXCEPTION_POINTERS*) -> LONG { return EXCEPTION_EXECUTE_HANDLER; });
+            int* volatile nowhere = nullptr;  // volatile: the compiler cannot see it is null
+            *nowhere = 1;
         }
     }
     return 0;

@@ -223,6 +223,21 @@ TEST_F(MainWindowTest, TheWholeUninstallFromConfirmToFinish) {
     EXPECT_FALSE(KeyExists(kProductKey));
 }
 
+// The own message boxes of this thread that are up.
+size_t MessageBoxCount() {
+    size_t count = 0;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM counter) -> BOOL {
+            wchar_t name[32] = {};
+            GetClassNameW(window, name, 32);
+            if (std::wstring(name) == L"MessageBox1Wnd" && IsWindowVisible(window)) ++*reinterpret_cast<size_t*>(counter);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
 struct FailureCase {
     const char* name;
     const char* script;          // nullptr: the worker copy is missing
@@ -249,15 +264,18 @@ TEST_P(MainWindowFailureTest, ShowsTheBoxClosesAndRemovesNothing) {
         ASSERT_TRUE(running->Started());
     }
     std::wstring shownText = L"<no box>";
+    size_t boxes = 0;
     const bool ran = Run({
         {[&] { return IsWindowVisible(window_->GetHWND()) != FALSE; }, [&] { Click(L"uninsBtn"); }},
         {[&] { return MessageBox() != nullptr; },
          [&] {
              shownText = MessageBoxText(MessageBox());
+             boxes = MessageBoxCount();
              PostMessageW(MessageBox(), WM_CLOSE, 0, 0);
          }},
     });
     ASSERT_TRUE(ran);
+    EXPECT_EQ(boxes, 1u);
     if (c.boxText != nullptr) {
         EXPECT_EQ(shownText, c.boxText);
     } else {
@@ -275,7 +293,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   L"卸载程序检测到Lumetra\r\n正在运行，请退出程序后重试"},
                       FailureCase{"WorkerError", "out Encode=UTF8\\n\nout Progress=0.5\\n\nout Error=磁盘空间不足\\n\nsleep 200\n", nullptr,
                                   L"磁盘空间不足"},
-                      FailureCase{"WorkerMissing", nullptr, nullptr, nullptr}),
+                      FailureCase{"WorkerMissing", nullptr, nullptr, nullptr},
+                      // Ended half way without a word: by its exit code, or by a crash.
+                      FailureCase{"WorkerEndsWith77AfterProgress", "out Progress=0.15\\n\nsleep 200\nexit 77\n",
+                                  nullptr, L"安装包卸载失败"},
+                      FailureCase{"WorkerCrashesAfterProgress", "out Progress=0.15\\n\nsleep 200\ncrash\n", nullptr,
+                                  L"安装包卸载失败"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, AProgramNamedInAnotherCaseDoesNotStopTheUninstall) {
@@ -316,21 +339,6 @@ TEST_F(MainWindowTest, NullAndUnknownWorkerEventsChangeNothing) {
     EXPECT_TRUE(FileExists(install_ / L"inst.ep"));
     EXPECT_TRUE(KeyExists(kProductKey));
     EXPECT_EQ(tabs_->pages, std::vector<int>{});
-}
-
-// The own message boxes of this thread that are up.
-size_t MessageBoxCount() {
-    size_t count = 0;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM counter) -> BOOL {
-            wchar_t name[32] = {};
-            GetClassNameW(window, name, 32);
-            if (std::wstring(name) == L"MessageBox1Wnd" && IsWindowVisible(window)) ++*reinterpret_cast<size_t*>(counter);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&count));
-    return count;
 }
 
 bool PostedMessagesWaiting() { return (HIWORD(GetQueueStatus(QS_POSTMESSAGE)) & QS_POSTMESSAGE) != 0; }
