@@ -1,5 +1,6 @@
 #include "SplashWindow.h"
 
+#include "FrameImage.h"
 #include "FrameNameLess.h"
 #include "GdiPlusHandles.h"
 
@@ -72,11 +73,11 @@ void SplashWindow::LoadFrames() {
     frameIndex_ = 0;
     frameCount_ = static_cast<int>(framePaths_.size());
     if (frameCount_ == 0) return;
-    splash::ImagePtr first = splash::LoadImageFile(framePaths_.front().c_str());
+    const splash::FrameImage first = splash::FrameImage::Open(framePaths_.front());
     if (!first) return;
     UINT width = 0, height = 0;
-    GdipGetImageWidth(first.get(), &width);
-    GdipGetImageHeight(first.get(), &height);
+    GdipGetImageWidth(first.Get(), &width);
+    GdipGetImageHeight(first.Get(), &height);
     frameWidth_ = static_cast<int>(width);
     frameHeight_ = static_cast<int>(height);
 }
@@ -119,7 +120,7 @@ bool SplashWindow::Run(HINSTANCE instance) {
 
     // The first draw goes through the window's own DC; a layered window shows nothing until its
     // first layered update, so on screen the splash starts with the frame of the first paint.
-    splash::ImagePtr firstImage = splash::LoadImageFile(framePaths_.front().c_str());
+    const splash::FrameImage firstImage = splash::FrameImage::Open(framePaths_.front());
     {
         RECT rect{};
         GetWindowRect(window_, &rect);
@@ -127,7 +128,7 @@ bool SplashWindow::Run(HINSTANCE instance) {
         Gdiplus::GpGraphics* raw = nullptr;
         if (dc.Get() != nullptr && GdipCreateFromHDC(dc.Get(), &raw) == Gdiplus::Ok) {
             splash::GraphicsPtr graphics(raw);
-            DrawScaled(graphics.get(), firstImage.get(), rect.right - rect.left, rect.bottom - rect.top);
+            DrawScaled(graphics.get(), firstImage.Get(), rect.right - rect.left, rect.bottom - rect.top);
         }
     }
 
@@ -154,12 +155,12 @@ void SplashWindow::PaintNextFrame() {
     PAINTSTRUCT ps;
     HDC paintDC = BeginPaint(window_, &ps);
     if (++frameIndex_ > frameCount_ - 1) frameIndex_ = 0;
-    splash::ImagePtr image = splash::LoadImageFile(framePaths_[frameIndex_].c_str());
+    const splash::FrameImage image = splash::FrameImage::Open(framePaths_[frameIndex_]);
     const POINT destination = CenterInWorkArea(frameWidth_, frameHeight_);
     if (updateLayeredWindow_ != nullptr) {
-        PaintLayered(paintDC, image.get(), destination);
+        PaintLayered(paintDC, image.Get(), destination);
     } else {
-        PaintPlain(paintDC, image.get());
+        PaintPlain(paintDC, image.Get());
     }
     EndPaint(window_, &ps);
 }
