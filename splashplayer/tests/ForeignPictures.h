@@ -11,7 +11,7 @@ namespace splash_tests {
 bool WriteMetafile(const std::wstring& path, int widthMm, int heightMm);
 
 // A picture of one colour encoded by GDI+ in the format of `mimeType` ("image/bmp",
-// "image/gif", "image/jpeg", "image/tiff"). True on success.
+// "image/jpeg", "image/tiff"). True on success.
 bool WriteEncodedPicture(const std::wstring& path, const wchar_t* mimeType, int width, int height, COLORREF colour);
 
 }  // namespace splash_tests

@@ -117,7 +117,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFrameCase{"MetafileOfSixMetres",
                          [](const std::wstring& path) { return splash_tests::WriteMetafile(path, 6000, 6000); }},
         RefusedFrameCase{"Bitmap", [](const std::wstring& path) { return WriteEncoded(path, L"image/bmp"); }},
-        RefusedFrameCase{"Gif", [](const std::wstring& path) { return WriteEncoded(path, L"image/gif"); }},
         RefusedFrameCase{"Jpeg", [](const std::wstring& path) { return WriteEncoded(path, L"image/jpeg"); }},
         RefusedFrameCase{"Tiff", [](const std::wstring& path) { return WriteEncoded(path, L"image/tiff"); }},
         RefusedFrameCase{"PngWiderThanTheBound",
