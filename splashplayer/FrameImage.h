@@ -8,7 +8,7 @@ namespace splash {
 
 // One frame file opened with GDI+ for drawing. GDI+ recognises a picture by its content and
 // decodes it whole at whatever size it claims, so a few hundred bytes can cost gigabytes: the
-// file must begin as a PNG of at most kMaxFrameSide a side before GDI+ sees it. The file stays
+// file must begin as a PNG of a size within the frame bounds before GDI+ sees it. The file stays
 // open, shared for reading only, as long as the image, so what GDI+ decodes is what was checked.
 class FrameImage {
 public:

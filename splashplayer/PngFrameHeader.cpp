@@ -24,6 +24,7 @@ std::optional<PngFrameSize> ReadPngFrameSize(const uint8_t* bytes, size_t size) 
     if (std::memcmp(bytes + 8, kHeaderChunk, sizeof kHeaderChunk) != 0) return std::nullopt;
     const PngFrameSize frame{BigEndian32(bytes + 16), BigEndian32(bytes + 20)};
     if (!SideFits(frame.width) || !SideFits(frame.height)) return std::nullopt;
+    if (uint64_t{frame.width} * frame.height > kMaxFramePixels) return std::nullopt;
     return frame;
 }
 

@@ -12,6 +12,7 @@
 
 using testing_support::TempFolder;
 using testing_support::WriteFileBytes;
+using testing_support::WriteLargeGreyPng;
 using testing_support::WriteSolidPng;
 
 namespace {
@@ -78,7 +79,7 @@ TEST_F(FrameFolderTest, UnreadableFirstFrameLeavesTheSizeZero) {
     EXPECT_EQ(splash.FrameHeight(), 0);
 }
 
-// The largest frame the splash opens: a side of 4096 pixels.
+// The longest side the splash opens: 4096 pixels.
 TEST_F(FrameFolderTest, FrameAtTheSideBoundIsRead) {
     ASSERT_TRUE(WriteSolidPng(folder_ / L"1.png", 4096, 2, 0, 0, 255));
     SplashWindow splash(folder_.Path(), 0, 0);
@@ -88,7 +89,7 @@ TEST_F(FrameFolderTest, FrameAtTheSideBoundIsRead) {
 }
 
 // First frames that GDI+ could decode but the splash must not open: pictures of other kinds
-// named .png (GDI+ goes by content) and PNGs above the side bound. Each is a frame that cannot
+// named .png (GDI+ goes by content) and PNGs above the bounds. Each is a frame that cannot
 // be read, so the size stays 0 by 0 and nothing will be shown.
 struct RefusedFrameCase {
     const char* name;
@@ -122,7 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFrameCase{"PngWiderThanTheBound",
                          [](const std::wstring& path) { return WriteSolidPng(path, 4097, 2, 0, 0, 255); }},
         RefusedFrameCase{"PngTallerThanTheBound",
-                         [](const std::wstring& path) { return WriteSolidPng(path, 2, 4097, 0, 0, 255); }}),
+                         [](const std::wstring& path) { return WriteSolidPng(path, 2, 4097, 0, 0, 255); }},
+        RefusedFrameCase{"PngAboveThePixelBound",
+                         [](const std::wstring& path) { return WriteLargeGreyPng(path, 4096, 2026, 90); }}),
     [](const ::testing::TestParamInfo<RefusedFrameCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FrameFolderTest, EmptyOrMissingFolderGivesNoFrames) {
