@@ -73,11 +73,11 @@ void SplashWindow::LoadFrames() {
     frameIndex_ = 0;
     frameCount_ = static_cast<int>(framePaths_.size());
     if (frameCount_ == 0) return;
-    const splash::FrameImage first = splash::FrameImage::Open(framePaths_.front());
+    const splash::ImagePtr first = splash::OpenFrameImage(framePaths_.front());
     if (!first) return;
     UINT width = 0, height = 0;
-    GdipGetImageWidth(first.Get(), &width);
-    GdipGetImageHeight(first.Get(), &height);
+    GdipGetImageWidth(first.get(), &width);
+    GdipGetImageHeight(first.get(), &height);
     frameWidth_ = static_cast<int>(width);
     frameHeight_ = static_cast<int>(height);
 }
@@ -120,7 +120,7 @@ bool SplashWindow::Run(HINSTANCE instance) {
 
     // The first draw goes through the window's own DC; a layered window shows nothing until its
     // first layered update, so on screen the splash starts with the frame of the first paint.
-    const splash::FrameImage firstImage = splash::FrameImage::Open(framePaths_.front());
+    const splash::ImagePtr firstImage = splash::OpenFrameImage(framePaths_.front());
     {
         RECT rect{};
         GetWindowRect(window_, &rect);
@@ -128,7 +128,7 @@ bool SplashWindow::Run(HINSTANCE instance) {
         Gdiplus::GpGraphics* raw = nullptr;
         if (dc.Get() != nullptr && GdipCreateFromHDC(dc.Get(), &raw) == Gdiplus::Ok) {
             splash::GraphicsPtr graphics(raw);
-            DrawScaled(graphics.get(), firstImage.Get(), rect.right - rect.left, rect.bottom - rect.top);
+            DrawScaled(graphics.get(), firstImage.get(), rect.right - rect.left, rect.bottom - rect.top);
         }
     }
 
@@ -155,12 +155,12 @@ void SplashWindow::PaintNextFrame() {
     PAINTSTRUCT ps;
     HDC paintDC = BeginPaint(window_, &ps);
     if (++frameIndex_ > frameCount_ - 1) frameIndex_ = 0;
-    const splash::FrameImage image = splash::FrameImage::Open(framePaths_[frameIndex_]);
+    const splash::ImagePtr image = splash::OpenFrameImage(framePaths_[frameIndex_]);
     const POINT destination = CenterInWorkArea(frameWidth_, frameHeight_);
     if (updateLayeredWindow_ != nullptr) {
-        PaintLayered(paintDC, image.Get(), destination);
+        PaintLayered(paintDC, image.get(), destination);
     } else {
-        PaintPlain(paintDC, image.Get());
+        PaintPlain(paintDC, image.get());
     }
     EndPaint(window_, &ps);
 }

@@ -12,24 +12,6 @@ namespace splash_tests {
 
 namespace {
 
-// GDI+ for the length of one encoding: the callers need not have started it.
-class GdiPlusSession {
-public:
-    GdiPlusSession() {
-        Gdiplus::GdiplusStartupInput input;
-        if (Gdiplus::GdiplusStartup(&token_, &input, nullptr) != Gdiplus::Ok) token_ = 0;
-    }
-    ~GdiPlusSession() {
-        if (token_ != 0) Gdiplus::GdiplusShutdown(token_);
-    }
-    GdiPlusSession(const GdiPlusSession&) = delete;
-    GdiPlusSession& operator=(const GdiPlusSession&) = delete;
-    bool Ok() const { return token_ != 0; }
-
-private:
-    ULONG_PTR token_ = 0;
-};
-
 std::optional<CLSID> EncoderFor(const wchar_t* mimeType) {
     UINT count = 0, bytes = 0;
     if (GdipGetImageEncodersSize(&count, &bytes) != Gdiplus::Ok || bytes == 0) return std::nullopt;
@@ -42,21 +24,8 @@ std::optional<CLSID> EncoderFor(const wchar_t* mimeType) {
     return std::nullopt;
 }
 
-}  // namespace
-
-bool WriteMetafile(const std::wstring& path, int widthMm, int heightMm) {
-    const RECT frame{0, 0, widthMm * 100, heightMm * 100};  // in hundredths of a millimetre
-    HDC recorder = CreateEnhMetaFileW(nullptr, path.c_str(), &frame, nullptr);
-    if (recorder == nullptr) return false;
-    HENHMETAFILE metafile = CloseEnhMetaFile(recorder);
-    if (metafile == nullptr) return false;
-    DeleteEnhMetaFile(metafile);
-    return true;
-}
-
-bool WriteEncodedPicture(const std::wstring& path, const wchar_t* mimeType, int width, int height, COLORREF colour) {
-    const GdiPlusSession session;
-    if (!session.Ok()) return false;
+// WriteEncodedPicture's work, with GDI+ started.
+bool EncodeSolidPicture(const std::wstring& path, const wchar_t* mimeType, int width, int height, COLORREF colour) {
     const std::optional<CLSID> encoder = EncoderFor(mimeType);
     if (!encoder) return false;
     Gdiplus::GpBitmap* bitmap = nullptr;
@@ -73,6 +42,28 @@ bool WriteEncodedPicture(const std::wstring& path, const wchar_t* mimeType, int 
         if (GdipGraphicsClear(graphics.get(), argb) != Gdiplus::Ok) return false;
     }
     return GdipSaveImageToFile(bitmap, path.c_str(), &*encoder, nullptr) == Gdiplus::Ok;
+}
+
+}  // namespace
+
+bool WriteMetafile(const std::wstring& path, int widthMm, int heightMm) {
+    const RECT frame{0, 0, widthMm * 100, heightMm * 100};  // in hundredths of a millimetre
+    HDC recorder = CreateEnhMetaFileW(nullptr, path.c_str(), &frame, nullptr);
+    if (recorder == nullptr) return false;
+    HENHMETAFILE metafile = CloseEnhMetaFile(recorder);
+    if (metafile == nullptr) return false;
+    DeleteEnhMetaFile(metafile);
+    return true;
+}
+
+bool WriteEncodedPicture(const std::wstring& path, const wchar_t* mimeType, int width, int height, COLORREF colour) {
+    // GDI+ for this encoding alone: the callers need not have started it.
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return false;
+    const bool written = EncodeSolidPicture(path, mimeType, width, height, colour);
+    Gdiplus::GdiplusShutdown(token);
+    return written;
 }
 
 }  // namespace splash_tests

@@ -35,6 +35,18 @@ protected:
         return names;
     }
 
+    // A folder whose first frame `write` makes, then a readable 20 x 20 frame: both are listed,
+    // and the frame size stays 0 by 0.
+    void ExpectUnreadableFirstFrame(const std::function<bool(const std::wstring&)>& write) {
+        ASSERT_TRUE(write(folder_ / L"1.png"));
+        ASSERT_TRUE(WriteSolidPng(folder_ / L"2.png", 20, 20, 0, 255, 0));
+        SplashWindow splash(folder_.Path(), 0, 0);
+        splash.LoadFrames();
+        EXPECT_EQ(splash.FrameCount(), 2);
+        EXPECT_EQ(splash.FrameWidth(), 0);
+        EXPECT_EQ(splash.FrameHeight(), 0);
+    }
+
     TempFolder folder_;
     ULONG_PTR token_ = 0;
 };
@@ -70,13 +82,7 @@ TEST_F(FrameFolderTest, FrameSizeIsTheFirstFramesSize) {
 }
 
 TEST_F(FrameFolderTest, UnreadableFirstFrameLeavesTheSizeZero) {
-    ASSERT_TRUE(WriteFileBytes(folder_ / L"1.png", "this is no PNG"));
-    ASSERT_TRUE(WriteSolidPng(folder_ / L"2.png", 20, 20, 0, 255, 0));
-    SplashWindow splash(folder_.Path(), 0, 0);
-    splash.LoadFrames();
-    EXPECT_EQ(splash.FrameCount(), 2);
-    EXPECT_EQ(splash.FrameWidth(), 0);
-    EXPECT_EQ(splash.FrameHeight(), 0);
+    ExpectUnreadableFirstFrame([](const std::wstring& path) { return WriteFileBytes(path, "this is no PNG"); });
 }
 
 // The longest side the splash opens: 4096 pixels.
@@ -98,15 +104,7 @@ struct RefusedFrameCase {
 
 class RefusedFirstFrameTest : public FrameFolderTest, public ::testing::WithParamInterface<RefusedFrameCase> {};
 
-TEST_P(RefusedFirstFrameTest, LeavesTheSizeZero) {
-    ASSERT_TRUE(GetParam().write(folder_ / L"1.png"));
-    ASSERT_TRUE(WriteSolidPng(folder_ / L"2.png", 20, 20, 0, 255, 0));
-    SplashWindow splash(folder_.Path(), 0, 0);
-    splash.LoadFrames();
-    EXPECT_EQ(splash.FrameCount(), 2);
-    EXPECT_EQ(splash.FrameWidth(), 0);
-    EXPECT_EQ(splash.FrameHeight(), 0);
-}
+TEST_P(RefusedFirstFrameTest, LeavesTheSizeZero) { ExpectUnreadableFirstFrame(GetParam().write); }
 
 bool WriteEncoded(const std::wstring& path, const wchar_t* mimeType) {
     return splash_tests::WriteEncodedPicture(path, mimeType, 40, 30, RGB(30, 160, 30));
