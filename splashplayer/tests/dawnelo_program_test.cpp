@@ -298,9 +298,9 @@ TEST_F(DawneloProgramTest, LaterFramesAreScaledToTheFirstFramesSize) {
     EXPECT_EQ(after.bottom - after.top, 60);
 }
 
-// Frames that GDI+ would decode at a size of gigabytes: a small PNG of large dimensions and a
-// metafile named .png that claims a frame of metres. They are frames that cannot be read, so
-// each run ends on time and stays small.
+// Frames the splash must not open: a small PNG of large dimensions and a metafile named .png
+// that claims a frame of metres, which GDI+ would decode at gigabytes, and a bitmap named .png.
+// They are frames that cannot be read, so each run ends on time and stays small.
 constexpr DWORD kHostileDisplayMs = 1500;
 constexpr DWORD kEndWithinMs = kHostileDisplayMs + 8000;  // start-up and window teardown under Wine
 constexpr SIZE_T kPeakBound = SIZE_T{600} << 20;
