@@ -1,4 +1,5 @@
 // Dawnelo: plays the numbered PNG frames of a folder as a transparent splash.
+#include "InstanceMutex.h"
 #include "SplashArguments.h"
 #include "SplashWindow.h"
 
@@ -9,6 +10,7 @@
 namespace {
 
 constexpr wchar_t kCaption[] = L"Dawnelo";
+constexpr wchar_t kInstanceMutexName[] = L"Dawnelo";
 
 // The split command line, freed with LocalFree as CommandLineToArgvW requires.
 class ArgumentList {
@@ -31,11 +33,9 @@ private:
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
-    HANDLE mutex = CreateMutexW(nullptr, TRUE, L"Dawnelo");
-    if (GetLastError() == ERROR_ALREADY_EXISTS) {
-        if (mutex != nullptr) CloseHandle(mutex);
-        return -1;
-    }
+    // Held to the end of the run; released after GDI+ is shut down.
+    const splash::KernelHandle instanceMutex = splash::TakeInstanceMutex(kInstanceMutexName);
+    if (!instanceMutex) return -1;
 
     const ArgumentList args(commandLine);
     if (const wchar_t* error = ArgumentError(args.Count(), args.Elements())) {
@@ -55,6 +55,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     splash.Run(instance);
 
     Gdiplus::GdiplusShutdown(token);
-    CloseHandle(mutex);
     return 0;
 }

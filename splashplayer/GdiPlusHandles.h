@@ -16,13 +16,6 @@ struct GraphicsDeleter {
 using ImagePtr = std::unique_ptr<Gdiplus::GpImage, ImageDeleter>;
 using GraphicsPtr = std::unique_ptr<Gdiplus::GpGraphics, GraphicsDeleter>;
 
-// Opens an image file with GDI+; empty when it cannot be read.
-inline ImagePtr LoadImageFile(const wchar_t* path) {
-    Gdiplus::GpImage* image = nullptr;
-    if (Gdiplus::DllExports::GdipLoadImageFromFile(path, &image) != Gdiplus::Ok) return {};
-    return ImagePtr(image);
-}
-
 // A window DC (GetDC/ReleaseDC), the screen's when the window is null.
 class WindowDC {
 public:

@@ -1,5 +1,6 @@
 #include "SplashWindow.h"
 
+#include "FrameImage.h"
 #include "FrameNameLess.h"
 #include "GdiPlusHandles.h"
 
@@ -72,7 +73,7 @@ void SplashWindow::LoadFrames() {
     frameIndex_ = 0;
     frameCount_ = static_cast<int>(framePaths_.size());
     if (frameCount_ == 0) return;
-    splash::ImagePtr first = splash::LoadImageFile(framePaths_.front().c_str());
+    const splash::ImagePtr first = splash::OpenFrameImage(framePaths_.front());
     if (!first) return;
     UINT width = 0, height = 0;
     GdipGetImageWidth(first.get(), &width);
@@ -119,7 +120,7 @@ bool SplashWindow::Run(HINSTANCE instance) {
 
     // The first draw goes through the window's own DC; a layered window shows nothing until its
     // first layered update, so on screen the splash starts with the frame of the first paint.
-    splash::ImagePtr firstImage = splash::LoadImageFile(framePaths_.front().c_str());
+    const splash::ImagePtr firstImage = splash::OpenFrameImage(framePaths_.front());
     {
         RECT rect{};
         GetWindowRect(window_, &rect);
@@ -154,7 +155,7 @@ void SplashWindow::PaintNextFrame() {
     PAINTSTRUCT ps;
     HDC paintDC = BeginPaint(window_, &ps);
     if (++frameIndex_ > frameCount_ - 1) frameIndex_ = 0;
-    splash::ImagePtr image = splash::LoadImageFile(framePaths_[frameIndex_].c_str());
+    const splash::ImagePtr image = splash::OpenFrameImage(framePaths_[frameIndex_]);
     const POINT destination = CenterInWorkArea(frameWidth_, frameHeight_);
     if (updateLayeredWindow_ != nullptr) {
         PaintLayered(paintDC, image.get(), destination);

@@ -1,12 +1,18 @@
 // Dawnelo as a user meets it: started as a process, its windows and exit codes observed from
 // outside, frames read back from the screen.
+#include "ForeignPictures.h"
+#include "KernelHandle.h"
 #include "testing/ChildRun.h"
 #include "testing/PngFixture.h"
 #include "testing/ProcessWindows.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <psapi.h>
 
+#include <algorithm>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,21 +42,60 @@ COLORREF ScreenPixel(POINT at) {
     return pixel;
 }
 
-// The splash window once it has been centred: caption and border gone, moved off the 300 x 300
-// square at the origin where it is created. None when Dawnelo ends first or the wait runs out.
+// A splash window that has been centred: caption and border gone, moved off the 300 x 300
+// square at the origin where it is created.
+bool IsCentred(HWND window) {
+    const RECT rect = WindowRect(window);
+    const bool created = rect.left == 0 && rect.top == 0 && rect.right == 300 && rect.bottom == 300;
+    return (GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) == 0 && !created;
+}
+
+// The splash window once it has been centred. None when Dawnelo ends first or the wait runs out.
 HWND WaitForCentredSplash(const ChildRun& run) {
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < kWindowTimeoutMs) {
         if (WaitForSingleObject(run.Process(), 0) == WAIT_OBJECT_0) return nullptr;
         for (HWND window : TopLevelWindowsOf(run.ProcessId(), L"DawneloWnd")) {
-            const RECT rect = WindowRect(window);
-            const bool created = rect.left == 0 && rect.top == 0 && rect.right == 300 && rect.bottom == 300;
-            if ((GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) == 0 && !created) return window;
+            if (IsCentred(window)) return window;
         }
         Sleep(20);
     }
     return nullptr;
 }
+
+// What a run did until it ended or the watch ran out.
+struct RunWatch {
+    bool ended = false;
+    DWORD elapsedMs = 0;
+    // The peak working set of the process: its own high-water mark, read while it lives, so the
+    // last reading before the end holds the peak of the whole run.
+    SIZE_T peakBytes = 0;
+    bool anyWindow = false;
+    bool centred = false;
+};
+
+// Watches a run, started at `start` (GetTickCount), for up to `timeoutMs` from then; `eachPoll`
+// runs at every look, about every 20 ms.
+RunWatch WatchRun(ChildRun& run, DWORD start, DWORD timeoutMs, const std::function<void()>& eachPoll = {}) {
+    RunWatch watch;
+    for (;;) {
+        PROCESS_MEMORY_COUNTERS counters{};
+        counters.cb = sizeof counters;
+        if (GetProcessMemoryInfo(run.Process(), &counters, sizeof counters)) {
+            watch.peakBytes = std::max(watch.peakBytes, counters.PeakWorkingSetSize);
+        }
+        for (HWND window : TopLevelWindowsOf(run.ProcessId())) {
+            watch.anyWindow = true;
+            watch.centred = watch.centred || IsCentred(window);
+        }
+        if (eachPoll) eachPoll();
+        watch.ended = run.Wait(20);
+        watch.elapsedMs = GetTickCount() - start;
+        if (watch.ended || watch.elapsedMs >= timeoutMs) return watch;
+    }
+}
+
+std::string Mebibytes(SIZE_T bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
 // Why no centred splash came, for the failure message.
 std::string NoSplash(const ChildRun& run) {
@@ -134,6 +179,21 @@ TEST_F(DawneloProgramTest, SecondInstanceExitsWithMinusOneAndShowsNothing) {
     EXPECT_EQ(second.ExitCode(), kExitFailure);
     EXPECT_TRUE(TopLevelWindowsOf(second.ProcessId()).empty());
     EXPECT_FALSE(first.Wait(0)) << "the first splash goes on";
+}
+
+// An event (or any object of another kind) holding the name gives no mutex at all: that run
+// must give way as to a running splash, not play beside whatever holds the name.
+TEST_F(DawneloProgramTest, NameHeldByAnEventCountsAsARunningInstance) {
+    const splash::KernelHandle event(CreateEventW(nullptr, TRUE, FALSE, L"Dawnelo"));
+    ASSERT_TRUE(event);
+    ASSERT_TRUE(WriteSolidPng(frames_ / L"1.png", 32, 32, 200, 30, 30));
+    const DWORD start = GetTickCount();
+    ChildRun run(DawneloCommand(QuoteArgument(frames_.Path()) + L" 40 60000"));
+    ASSERT_TRUE(run.Started());
+    const RunWatch watch = WatchRun(run, start, kWindowTimeoutMs);
+    ASSERT_TRUE(watch.ended) << "Dawnelo must end at once, not play";
+    EXPECT_EQ(run.ExitCode(), kExitFailure);
+    EXPECT_FALSE(watch.anyWindow) << "nothing may be shown";
 }
 
 TEST_F(DawneloProgramTest, LeftClickEndsTheRunAtOnce) {
@@ -237,5 +297,87 @@ TEST_F(DawneloProgramTest, LaterFramesAreScaledToTheFirstFramesSize) {
     EXPECT_EQ(after.right - after.left, 80);
     EXPECT_EQ(after.bottom - after.top, 60);
 }
+
+// Frames the splash must not open: a small PNG of large dimensions and a metafile named .png
+// that claims a frame of metres, which GDI+ would decode at gigabytes, and a bitmap named .png.
+// They are frames that cannot be read, so each run ends on time and stays small.
+constexpr DWORD kHostileDisplayMs = 1500;
+constexpr DWORD kEndWithinMs = kHostileDisplayMs + 8000;  // start-up and window teardown under Wine
+constexpr SIZE_T kPeakBound = SIZE_T{600} << 20;
+constexpr COLORREF kFirstColour = RGB(220, 40, 40);
+constexpr COLORREF kHostileColour = RGB(90, 90, 90);
+
+struct HostileFrameCase {
+    const char* name;
+    std::function<bool(const std::wstring&)> write;
+};
+
+class HostileFrameTest : public DawneloProgramTest, public ::testing::WithParamInterface<HostileFrameCase> {
+protected:
+    // Starts Dawnelo on the folder and watches it to the end; `eachPoll` as for WatchRun.
+    RunWatch PlayAndWatch(DWORD frameInterval, const std::function<void()>& eachPoll = {}) {
+        const DWORD start = GetTickCount();
+        ChildRun run(DawneloCommand(QuoteArgument(frames_.Path()) + L" " + std::to_wstring(frameInterval) + L" " +
+                                    std::to_wstring(kHostileDisplayMs)));
+        EXPECT_TRUE(run.Started());
+        RunWatch watch = WatchRun(run, start, kEndWithinMs, eachPoll);
+        if (watch.ended) {
+            EXPECT_EQ(run.ExitCode(), 0u);
+        }
+        return watch;
+    }
+};
+
+const HostileFrameCase kLargePng{
+    "PngOf16000Square",
+    [](const std::wstring& path) { return WriteLargeGreyPng(path, 16000, 16000, GetRValue(kHostileColour)); }};
+const HostileFrameCase kMetafile{
+    "MetafileOfSixMetres", [](const std::wstring& path) { return splash_tests::WriteMetafile(path, 6000, 6000); }};
+const HostileFrameCase kBitmap{"Bitmap", [](const std::wstring& path) {
+                                   return splash_tests::WriteEncodedPicture(path, L"image/bmp", 64, 48, kHostileColour);
+                               }};
+
+std::string CaseName(const ::testing::TestParamInfo<HostileFrameCase>& info) { return info.param.name; }
+
+using HostileFirstFrameTest = HostileFrameTest;
+
+// As first frame: the size stays 0 by 0, the window is never centred, the run ends on time.
+TEST_P(HostileFirstFrameTest, ShowsNothingAndEndsOnTime) {
+    ASSERT_TRUE(GetParam().write(frames_ / L"1.png"));
+    ASSERT_TRUE(WriteSolidPng(frames_ / L"2.png", 64, 48, 30, 30, 200));
+    const RunWatch watch = PlayAndWatch(40);
+    ASSERT_TRUE(watch.ended) << "still running after " << watch.elapsedMs << " ms";
+    EXPECT_FALSE(watch.centred);
+    EXPECT_LT(watch.peakBytes, kPeakBound) << "peak working set " << Mebibytes(watch.peakBytes);
+    EXPECT_GT(watch.peakBytes, 0u) << "the peak could not be read";
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, HostileFirstFrameTest, ::testing::Values(kLargePng, kMetafile, kBitmap), CaseName);
+
+using HostileLaterFrameTest = HostileFrameTest;
+
+// As second frame of a 64 x 48 splash: the splash plays at its size, that frame's paints draw
+// nothing, and the run ends on time.
+TEST_P(HostileLaterFrameTest, DrawsNothingAndEndsOnTime) {
+    ASSERT_TRUE(WriteSolidPng(frames_ / L"1.png", 64, 48, GetRValue(kFirstColour), GetGValue(kFirstColour),
+                              GetBValue(kFirstColour)));
+    ASSERT_TRUE(GetParam().write(frames_ / L"2.png"));
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    const POINT centre{area.left + (area.right - area.left - 64) / 2 + 32,
+                       area.top + (area.bottom - area.top - 48) / 2 + 24};
+    std::set<COLORREF> seen;
+    const RunWatch watch = PlayAndWatch(100, [&] { seen.insert(ScreenPixel(centre)); });
+    ASSERT_TRUE(watch.ended) << "still running after " << watch.elapsedMs << " ms";
+    EXPECT_TRUE(watch.centred);
+    EXPECT_LT(watch.peakBytes, kPeakBound) << "peak working set " << Mebibytes(watch.peakBytes);
+    EXPECT_GT(watch.peakBytes, 0u) << "the peak could not be read";
+    EXPECT_EQ(seen.count(kFirstColour), 1u) << "the first frame was never shown";
+    EXPECT_EQ(seen.count(kHostileColour), 0u) << "the refused frame was drawn";
+}
+
+// A metafile of header and end record draws nothing and costs little as a later frame (it is
+// drawn at the first frame's size); the first-frame case above is the one it harms.
+INSTANTIATE_TEST_SUITE_P(Frames, HostileLaterFrameTest, ::testing::Values(kLargePng, kBitmap), CaseName);
 
 }  // namespace

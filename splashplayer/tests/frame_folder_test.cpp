@@ -1,3 +1,4 @@
+#include "ForeignPictures.h"
 #include "SplashWindow.h"
 #include "testing/PngFixture.h"
 #include "testing/TempFolder.h"
@@ -5,10 +6,13 @@
 #include <gtest/gtest.h>
 #include <gdiplus.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 using testing_support::TempFolder;
 using testing_support::WriteFileBytes;
+using testing_support::WriteLargeGreyPng;
 using testing_support::WriteSolidPng;
 
 namespace {
@@ -29,6 +33,18 @@ protected:
             names.push_back(path.substr(splash.FrameFolder().size()));
         }
         return names;
+    }
+
+    // A folder whose first frame `write` makes, then a readable 20 x 20 frame: both are listed,
+    // and the frame size stays 0 by 0.
+    void ExpectUnreadableFirstFrame(const std::function<bool(const std::wstring&)>& write) {
+        ASSERT_TRUE(write(folder_ / L"1.png"));
+        ASSERT_TRUE(WriteSolidPng(folder_ / L"2.png", 20, 20, 0, 255, 0));
+        SplashWindow splash(folder_.Path(), 0, 0);
+        splash.LoadFrames();
+        EXPECT_EQ(splash.FrameCount(), 2);
+        EXPECT_EQ(splash.FrameWidth(), 0);
+        EXPECT_EQ(splash.FrameHeight(), 0);
     }
 
     TempFolder folder_;
@@ -66,14 +82,49 @@ TEST_F(FrameFolderTest, FrameSizeIsTheFirstFramesSize) {
 }
 
 TEST_F(FrameFolderTest, UnreadableFirstFrameLeavesTheSizeZero) {
-    ASSERT_TRUE(WriteFileBytes(folder_ / L"1.png", "this is no PNG"));
-    ASSERT_TRUE(WriteSolidPng(folder_ / L"2.png", 20, 20, 0, 255, 0));
+    ExpectUnreadableFirstFrame([](const std::wstring& path) { return WriteFileBytes(path, "this is no PNG"); });
+}
+
+// The longest side the splash opens: 4096 pixels.
+TEST_F(FrameFolderTest, FrameAtTheSideBoundIsRead) {
+    ASSERT_TRUE(WriteSolidPng(folder_ / L"1.png", 4096, 2, 0, 0, 255));
     SplashWindow splash(folder_.Path(), 0, 0);
     splash.LoadFrames();
-    EXPECT_EQ(splash.FrameCount(), 2);
-    EXPECT_EQ(splash.FrameWidth(), 0);
-    EXPECT_EQ(splash.FrameHeight(), 0);
+    EXPECT_EQ(splash.FrameWidth(), 4096);
+    EXPECT_EQ(splash.FrameHeight(), 2);
 }
+
+// First frames that GDI+ could decode but the splash must not open: pictures of other kinds
+// named .png (GDI+ goes by content) and PNGs above the bounds. Each is a frame that cannot
+// be read, so the size stays 0 by 0 and nothing will be shown.
+struct RefusedFrameCase {
+    const char* name;
+    std::function<bool(const std::wstring&)> write;
+};
+
+class RefusedFirstFrameTest : public FrameFolderTest, public ::testing::WithParamInterface<RefusedFrameCase> {};
+
+TEST_P(RefusedFirstFrameTest, LeavesTheSizeZero) { ExpectUnreadableFirstFrame(GetParam().write); }
+
+bool WriteEncoded(const std::wstring& path, const wchar_t* mimeType) {
+    return splash_tests::WriteEncodedPicture(path, mimeType, 40, 30, RGB(30, 160, 30));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, RefusedFirstFrameTest,
+    ::testing::Values(
+        RefusedFrameCase{"MetafileOfSixMetres",
+                         [](const std::wstring& path) { return splash_tests::WriteMetafile(path, 6000, 6000); }},
+        RefusedFrameCase{"Bitmap", [](const std::wstring& path) { return WriteEncoded(path, L"image/bmp"); }},
+        RefusedFrameCase{"Jpeg", [](const std::wstring& path) { return WriteEncoded(path, L"image/jpeg"); }},
+        RefusedFrameCase{"Tiff", [](const std::wstring& path) { return WriteEncoded(path, L"image/tiff"); }},
+        RefusedFrameCase{"PngWiderThanTheBound",
+                         [](const std::wstring& path) { return WriteSolidPng(path, 4097, 2, 0, 0, 255); }},
+        RefusedFrameCase{"PngTallerThanTheBound",
+                         [](const std::wstring& path) { return WriteSolidPng(path, 2, 4097, 0, 0, 255); }},
+        RefusedFrameCase{"PngAboveThePixelBound",
+                         [](const std::wstring& path) { return WriteLargeGreyPng(path, 4096, 2026, 90); }}),
+    [](const ::testing::TestParamInfo<RefusedFrameCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FrameFolderTest, EmptyOrMissingFolderGivesNoFrames) {
     SplashWindow empty(folder_.Path(), 0, 0);
