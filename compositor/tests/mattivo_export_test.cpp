@@ -193,14 +193,14 @@ INSTANTIATE_TEST_SUITE_P(Table, MattivoProgressFileIsARunFile, ::testing::Values
 // allows it: the export succeeds and nothing is left beside the output.
 TEST(MattivoLongOutputPath, IsWrittenAndNothingIsLeftBehind) {
     MattivoJobFixture job;
-    const std::wstring top = L"\\\\?\\" + job.Path(std::wstring(120, L'a'));
+    const std::wstring top = L"\\\\?\\" + job.Path(std::wstring(200, L'a'));
     std::wstring folder = top;
     ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
-    for (int level = 1; level < 6; ++level) {
-        folder += L"\\" + std::wstring(120, static_cast<wchar_t>(L'a' + level));
+    for (int level = 1; level < 16; ++level) {
+        folder += L"\\" + std::wstring(200, static_cast<wchar_t>(L'a' + level));
         ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr)) << level;
     }
-    ASSERT_GT(folder.size(), 700u);
+    ASSERT_GT(folder.size(), 3000u);
     const std::wstring output = folder + L"\\o.y4m";
     const RunResult run = job.Run({L"-imp", job.Background(), L"-vp", job.GreenVideo(), L"-out", output,
                                    L"-progress", job.Progress(), L"-rgb", L"0,200,0"});
