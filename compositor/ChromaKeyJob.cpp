@@ -131,7 +131,9 @@ int32_t MainChromaKey::MakeChromaKeyVideo() {
     PrintDebugInfo(L"输出目录:" + m_VideoOutPutPath);
 
     PrintDebugInfo(L"rdVEEditMedia---启动获取进度的线程");
-    auto progress = std::make_unique<TMyThread>(m_hVirual, m_ProgressFilePath);
+    auto progress = std::make_unique<TMyThread>(
+        m_hVirual, m_ProgressFilePath,
+        std::vector<std::wstring>{m_ImagePath, m_OldVideoPath, m_BgmPath, m_VideoOutPutPath});
     progress->SetFreeOnTerminate(true);
     UniqueHandle progressEnded = progress->DuplicateThreadHandle();
     if (progress->Start()) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "UniqueHandle.h"
 
@@ -10,8 +11,12 @@ namespace mattivo {
 // so a reader never waits for a buffer to fill.
 class ProgressFile {
 public:
-    // Opens (or creates) the file and moves to its end; false when that is not possible.
-    bool Open(const std::wstring& path);
+    // Opens (or creates) the file and moves to its end; false when that is not possible, and
+    // when the file is one of `runFiles` (the run's inputs and output), however it is spelt:
+    // a progress line must never land in a medium. A file made only to find that out is
+    // removed again. Others may read the file while it is open.
+    bool Open(const std::wstring& path, const std::vector<std::wstring>& runFiles = {});
+    bool IsOpen() const { return static_cast<bool>(file_); }
     // Writes one line and its CR LF; false when the write failed.
     bool WriteLine(const std::wstring& text);
 

@@ -2,8 +2,9 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include "FormatSettings.h"
-#include "ProgressFile.h"
 
 namespace mattivo {
 namespace {
@@ -16,19 +17,20 @@ constexpr double kFinished = 100.0;
 
 }  // namespace
 
-TMyThread::TMyThread(RDVE_HVIRTUAL hVirual, const std::wstring& filePath)
-    : gress_hVirual(hVirual), ProgressFilePath(filePath) {}
+TMyThread::TMyThread(RDVE_HVIRTUAL hVirual, const std::wstring& filePath, std::vector<std::wstring> runFiles)
+    : gress_hVirual(hVirual), ProgressFilePath(filePath), RunFiles(std::move(runFiles)) {
+    file_.Open(ProgressFilePath, RunFiles);
+}
 
 void TMyThread::Execute() {
-    ProgressFile file;
-    if (!file.Open(ProgressFilePath)) return;
+    if (!file_.IsOpen()) return;
     double last = 0.0;
     double cur = 0.0;
     do {
         cur = rdVEEditProgressEx(gress_hVirual);
         if (cur != last) {
             last = cur;
-            if (!file.WriteLine(ProgressLine(cur, DecimalSeparator()))) return;
+            if (!file_.WriteLine(ProgressLine(cur, DecimalSeparator()))) return;
             Sleep(kPauseAfterLineMs);
         } else {
             Sleep(kPauseUnchangedMs);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cwctype>
 #include <set>
 
 #include "MattivoJobFixture.h"
@@ -129,6 +130,86 @@ TEST(MattivoProgressFile, MissingFolderWritesNothingAndKeepsTheResult) {
         EXPECT_EQ(run.out, success ? "-------success-------\r\n" : "-------failure-------\r\n");
         EXPECT_FALSE(testing_support::FileExists(job.Path(L"no such folder")));
     }
+}
+
+struct RunFileCase {
+    const char* name;
+    const wchar_t* file;  // the run's file that -progress names
+    bool capitals;        // named in capitals rather than as given
+    bool outputBefore;    // an earlier output is there
+};
+
+void PrintTo(const RunFileCase& c, std::ostream* os) { *os << c.name; }
+
+class MattivoProgressFileIsARunFile : public ::testing::TestWithParam<RunFileCase> {};
+
+// A progress file that is one of the run's inputs, or its output, however spelt, gets no line:
+// the input stays as it was, the output holds the video alone, and the export goes on.
+TEST_P(MattivoProgressFileIsARunFile, GetsNoLineAndTheExportGoesOn) {
+    const RunFileCase& c = GetParam();
+    MattivoJobFixture job;
+    const std::wstring video = job.GreenVideo();
+    const std::wstring music = job.Path(L"music.wav");
+    ASSERT_TRUE(WriteWav(music, 200));
+    if (c.outputBefore) {
+        ASSERT_TRUE(testing_support::WriteFileBytes(job.Output(), "an earlier output"));
+    }
+    const std::wstring file = job.Path(c.file);
+    const std::string before = testing_support::ReadFileBytes(file);
+    std::wstring progress = file;
+    if (c.capitals) {
+        for (size_t i = progress.find_last_of(L'\\') + 1; i < progress.size(); ++i) {
+            progress[i] = static_cast<wchar_t>(towupper(progress[i]));
+        }
+    }
+    const RunResult run = job.Run({L"-imp", job.Background(), L"-vp", video, L"-bp", music, L"-out", job.Output(),
+                                   L"-progress", progress, L"-rgb", L"0,200,0"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.out, "-------success-------\r\n");
+    if (file == job.Output()) {
+        EXPECT_EQ(ReadY4mFrame(job.Output(), 1).frameCount, 2);
+        EXPECT_EQ(testing_support::ReadFileBytes(job.Output()).find("ExportProgress"), std::string::npos);
+    } else {
+        EXPECT_EQ(testing_support::ReadFileBytes(file), before);
+        EXPECT_EQ(ReadY4mFrame(job.Output(), 1).frameCount, 2);
+    }
+}
+
+const RunFileCase kRunFileCases[] = {
+    {"Video", L"green.y4m", false, false},
+    {"VideoInCapitals", L"green.y4m", true, false},
+    {"Background", L"background.png", false, false},
+    {"Music", L"music.wav", true, false},
+    {"Output", L"out.y4m", false, false},
+    {"OutputInCapitals", L"out.y4m", true, false},
+    {"EarlierOutput", L"out.y4m", false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, MattivoProgressFileIsARunFile, ::testing::ValuesIn(kRunFileCases),
+                         [](const ::testing::TestParamInfo<RunFileCase>& info) { return info.param.name; });
+
+// An output in a folder whose path is far longer than MAX_PATH, given in the \\?\ form that
+// allows it: the export succeeds and nothing is left beside the output.
+TEST(MattivoLongOutputPath, IsWrittenAndNothingIsLeftBehind) {
+    MattivoJobFixture job;
+    const std::wstring top = L"\\\\?\\" + job.Path(std::wstring(200, L'a'));
+    std::wstring folder = top;
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    for (int level = 1; level < 16; ++level) {
+        folder += L"\\" + std::wstring(200, static_cast<wchar_t>(L'a' + level));
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr)) << level;
+    }
+    ASSERT_GT(folder.size(), 3000u);
+    const std::wstring output = folder + L"\\o.y4m";
+    const RunResult run = job.Run({L"-imp", job.Background(), L"-vp", job.GreenVideo(), L"-out", output,
+                                   L"-progress", job.Progress(), L"-rgb", L"0,200,0"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.out, "-------success-------\r\n");
+    EXPECT_EQ(ReadY4mFrame(output, 1).frameCount, 2);
+    EXPECT_EQ(testing_support::FileNames(folder), (std::vector<std::wstring>{L"o.y4m"}));
+    EXPECT_TRUE(testing_support::RemoveTree(top));
 }
 
 int Distance(const Rgba& a, const Rgba& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }

@@ -5,7 +5,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <vector>
+
+#include <stb_image_write.h>  // compiled by the shared test support library
 
 #include "MattivoJobFixture.h"
 #include "testing/PngFixture.h"
@@ -31,6 +35,49 @@ void ExpectFailureWithoutOutput(const RunResult& run, MattivoJobFixture& job) {
     EXPECT_EQ(run.exitCode, kFailure);
     EXPECT_EQ(run.out, "-------failure-------\r\n");
     EXPECT_FALSE(testing_support::FileExists(job.Output()));
+    for (const std::wstring& name : testing_support::FileNames(job.Path(L""))) {
+        EXPECT_EQ(name.find(L".tmp"), std::wstring::npos) << "left behind";
+    }
+}
+
+// A one-frame clip of the given rate.
+std::string OneFrameAtRate(MattivoJobFixture& job, const std::string& rate) {
+    std::string clip = ClipBytes(job, 1);
+    clip.replace(clip.find("F25:1"), 5, rate);
+    return clip;
+}
+
+void Put32(std::string& out, uint32_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// The first `kept` bytes of a 24-bit BMP of that size: its headers, then black rows.
+std::string BmpStart(int width, int height, size_t kept) {
+    const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) / 4 * 4;
+    std::string bmp = "BM";
+    Put32(bmp, 54 + stride * static_cast<uint32_t>(height));
+    Put32(bmp, 0);
+    Put32(bmp, 54);
+    Put32(bmp, 40);
+    Put32(bmp, static_cast<uint32_t>(width));
+    Put32(bmp, static_cast<uint32_t>(height));
+    Put32(bmp, 1 | 24 << 16);  // one plane, 24 bits a pixel
+    for (int i = 0; i < 6; ++i) Put32(bmp, 0);  // no compression, sizes and colours unsaid
+    bmp.resize(kept, '\0');
+    return bmp;
+}
+
+void AppendBytes(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+}
+
+// A 256 x 256 JPEG of colour steps, cut after half its bytes.
+std::string HalfAJpeg() {
+    std::vector<uint8_t> pixels(256 * 256 * 3);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7 / 3);
+    std::string jpeg;
+    stbi_write_jpg_to_func(AppendBytes, &jpeg, 256, 256, 3, pixels.data(), 90);
+    return jpeg.substr(0, jpeg.size() / 2);
 }
 
 struct VideoCase {
@@ -80,6 +127,8 @@ const VideoCase kVideoCases[] = {
          const std::string clip = ClipBytes(job, 5);
          return clip.substr(0, clip.size() - 100);
      }},
+    {"OneFrameIn68Years", [](MattivoJobFixture& job) { return OneFrameAtRate(job, "F1:2147483647"); }},
+    {"RateDenominatorPast32Bits", [](MattivoJobFixture& job) { return OneFrameAtRate(job, "F1:4294967297"); }},
     {"SoundWithoutPictures",
      [](MattivoJobFixture& job) {
          EXPECT_TRUE(WriteWav(job.Path(L"made.wav"), 400));
@@ -114,6 +163,16 @@ const BackgroundCase kBackgroundCases[] = {
      [](const std::wstring& path) {
          return WritePng(path, 32, 18, [](int x, int) { return Rgba{static_cast<uint8_t>(x), 2, 3, 255}; }) &&
                 testing_support::WriteFileBytes(path, testing_support::ReadFileBytes(path).substr(0, 40));
+     }},
+    {"BmpCutToItsFirstThousandBytes",
+     [](const std::wstring& path) { return testing_support::WriteFileBytes(path, BmpStart(4096, 4096, 1000)); }},
+    {"JpegCutInHalf", [](const std::wstring& path) { return testing_support::WriteFileBytes(path, HalfAJpeg()); }},
+    {"PngDataChunkLongerThanTheFile",
+     [](const std::wstring& path) {
+         if (!WritePng(path, 16, 8, [](int x, int) { return Rgba{static_cast<uint8_t>(x), 2, 3, 255}; })) return false;
+         std::string png = testing_support::ReadFileBytes(path);
+         png.replace(png.find("IDAT") - 4, 4, "\x7F\xFF\xFF\xF0");
+         return testing_support::WriteFileBytes(path, png);
      }},
     {"MorePixelsThanTheEngineDecodes",
      [](const std::wstring& path) { return testing_support::WriteLargeGreyPng(path, 9000, 8000, 90); }},

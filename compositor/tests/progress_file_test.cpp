@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "ProgressFile.h"
 #include "testing/TempFolder.h"
 
@@ -51,6 +53,22 @@ TEST(ProgressFile, OthersMayReadWhileItIsOpenButNotWrite) {
                                       OPEN_EXISTING, 0, nullptr);
     EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
     if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+}
+
+// The run's inputs and output are never a progress file, whatever the spelling; a file made
+// only to find that out is taken back.
+TEST(ProgressFile, OneOfTheRunFilesIsNotOpened) {
+    const testing_support::TempFolder folder;
+    const std::wstring video = folder / L"video.y4m";
+    ASSERT_TRUE(testing_support::WriteFileBytes(video, "the video"));
+    const std::vector<std::wstring> runFiles = {video, L"", folder / L"OUT.Y4M"};
+    ProgressFile file;
+    EXPECT_FALSE(file.Open(folder / L"VIDEO.Y4M", runFiles));
+    EXPECT_FALSE(file.WriteLine(L"x"));
+    EXPECT_EQ(testing_support::ReadFileBytes(video), "the video");
+    EXPECT_FALSE(file.Open(folder / L"out.y4m", runFiles));
+    EXPECT_EQ(testing_support::FileNames(folder.Path()), std::vector<std::wstring>{L"video.y4m"});
+    EXPECT_TRUE(file.Open(folder / L"p.txt", runFiles));
 }
 
 TEST(ProgressFile, MissingFolderCannotBeOpened) {

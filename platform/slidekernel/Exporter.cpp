@@ -12,6 +12,9 @@ namespace slidekernel {
 namespace {
 
 constexpr double kDefaultFramesPerSecond = 25;
+// The longest video one export writes: a day. A composition said to last longer is refused
+// before anything is written, rather than filling the disk for years of frames.
+constexpr int64_t kMaxExportMs = 24LL * 60 * 60 * 1000;
 
 double UsableFrameRate(double framesPerSecond) {
     return std::isfinite(framesPerSecond) && framesPerSecond >= 1 && framesPerSecond <= 1000
@@ -37,7 +40,7 @@ bool WriteVideo(const Composition& composition, ExportProgress& progress) {
         return false;
     }
     // A composition of no length has nothing to show: a frame of it would be a video of nothing.
-    if (composition.DurationMs() <= 0) return false;
+    if (composition.DurationMs() <= 0 || composition.DurationMs() > kMaxExportMs) return false;
     if (OutputIsAnInput(composition)) return false;
     FrameComposer composer(composition);
     if (!composer.Ready()) return false;

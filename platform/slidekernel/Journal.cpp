@@ -13,11 +13,16 @@ namespace {
 
 constexpr wchar_t kJournalVariable[] = L"SLIDEKERNEL_JOURNAL";
 
-// Tests set the variable between calls, so it is read for every line.
+// Tests set the variable between calls, so it is read for every line. The path may be of any
+// length: the size is asked for first.
 std::wstring JournalPath() {
-    wchar_t buffer[MAX_PATH * 2];
-    const DWORD length = GetEnvironmentVariableW(kJournalVariable, buffer, MAX_PATH * 2);
-    return length == 0 || length >= MAX_PATH * 2 ? std::wstring{} : std::wstring(buffer, length);
+    const DWORD size = GetEnvironmentVariableW(kJournalVariable, nullptr, 0);
+    if (size == 0) return {};
+    std::wstring path(size, L'\0');
+    const DWORD length = GetEnvironmentVariableW(kJournalVariable, path.data(), size);
+    if (length == 0 || length >= size) return {};
+    path.resize(length);
+    return path;
 }
 
 std::mutex& JournalLock() {

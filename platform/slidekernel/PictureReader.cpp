@@ -2,7 +2,9 @@
 
 #include <stb_image.h>
 
+#include "DecodeBudget.h"
 #include "FileAccess.h"
+#include "PictureStructure.h"
 
 namespace slidekernel {
 namespace {
@@ -14,21 +16,42 @@ struct StbFree {
     void operator()(stbi_uc* data) const { stbi_image_free(data); }
 };
 
-// stb_image reads straight from the file, so the compressed bytes are never held whole.
+// stb_image reads straight from the file, so the compressed bytes are never held whole. It
+// makes up zero bytes for what it asks for past the end; such a read marks the picture as cut.
+struct PictureFile {
+    UniqueFile file;
+    long long size = 0;
+    bool readPastEnd = false;
+};
+
 int ReadBytes(void* user, char* data, int size) {
-    return static_cast<int>(std::fread(data, 1, static_cast<size_t>(size), static_cast<FILE*>(user)));
+    auto* picture = static_cast<PictureFile*>(user);
+    const size_t read = std::fread(data, 1, static_cast<size_t>(size), picture->file.get());
+    if (read == 0 && size > 0) picture->readPastEnd = true;
+    return static_cast<int>(read);
 }
-void SkipBytes(void* user, int count) { _fseeki64(static_cast<FILE*>(user), count, SEEK_CUR); }
-int AtEnd(void* user) { return std::feof(static_cast<FILE*>(user)) != 0 || std::ferror(static_cast<FILE*>(user)) != 0; }
+void SkipBytes(void* user, int count) { _fseeki64(static_cast<PictureFile*>(user)->file.get(), count, SEEK_CUR); }
+int AtEnd(void* user) {
+    FILE* file = static_cast<PictureFile*>(user)->file.get();
+    return std::feof(file) != 0 || std::ferror(file) != 0;
+}
 constexpr stbi_io_callbacks kFileCallbacks{ReadBytes, SkipBytes, AtEnd};
 
-// The opened file when its size is within bounds; empty otherwise.
-UniqueFile OpenPictureFile(const std::string& utf8Path) {
-    UniqueFile file = OpenFile(utf8Path, L"rb");
-    if (!file || _fseeki64(file.get(), 0, SEEK_END) != 0) return UniqueFile{};
-    const long long size = _ftelli64(file.get());
-    if (size <= 0 || size > kMaxPictureFile || _fseeki64(file.get(), 0, SEEK_SET) != 0) return UniqueFile{};
-    return file;
+// The opened file when its size is within bounds and its structure whole; empty otherwise.
+bool OpenPictureFile(const std::string& utf8Path, PictureFile& picture) {
+    picture.file = OpenFile(utf8Path, L"rb");
+    FILE* file = picture.file.get();
+    if (!file || _fseeki64(file, 0, SEEK_END) != 0) return false;
+    picture.size = _ftelli64(file);
+    return picture.size > 0 && picture.size <= kMaxPictureFile && PictureIsWhole(file, picture.size) &&
+           _fseeki64(file, 0, SEEK_SET) == 0;
+}
+
+// What the decoder may hold at once: a small multiple of the picture's own pixels at four
+// bytes each (it keeps the compressed data, the unpacked rows and the result side by side),
+// plus room for its tables.
+size_t DecodeBudgetFor(int width, int height) {
+    return 8 * static_cast<size_t>(width) * static_cast<size_t>(height) * 4 + kDefaultDecodeBudget;
 }
 
 const char* CodecName(FILE* file) {
@@ -44,14 +67,14 @@ const char* CodecName(FILE* file) {
 }  // namespace
 
 std::unique_ptr<PictureReader> PictureReader::Open(const std::string& utf8Path) {
-    UniqueFile file = OpenPictureFile(utf8Path);
-    if (!file) return nullptr;
-    const char* codec = CodecName(file.get());
-    if (_fseeki64(file.get(), 0, SEEK_SET) != 0) return nullptr;
+    PictureFile picture;
+    if (!OpenPictureFile(utf8Path, picture)) return nullptr;
+    const char* codec = CodecName(picture.file.get());
+    if (_fseeki64(picture.file.get(), 0, SEEK_SET) != 0) return nullptr;
     int width = 0;
     int height = 0;
     int channels = 0;
-    if (!stbi_info_from_callbacks(&kFileCallbacks, file.get(), &width, &height, &channels) || width <= 0 ||
+    if (!stbi_info_from_callbacks(&kFileCallbacks, &picture, &width, &height, &channels) || width <= 0 ||
         height <= 0 || width > kMaxDimension || height > kMaxDimension ||
         static_cast<long long>(width) * height > kMaxPicturePixels) {
         return nullptr;
@@ -83,8 +106,8 @@ bool PictureReader::FrameAt(double, BgraImage& frame) {
 }
 
 bool PictureReader::Decode() {
-    UniqueFile file = OpenPictureFile(path_);
-    if (!file) return false;
+    PictureFile picture;
+    if (!OpenPictureFile(path_, picture)) return false;
     int width = 0;
     int height = 0;
     int channels = 0;
@@ -94,9 +117,10 @@ bool PictureReader::Decode() {
     // from what it reports, and a PNG in colour always gets its alpha.
     const bool png = info_.videoCodec == "png";
     const int layout = channels_ <= 2 ? 2 : channels_ == 3 && !png ? 3 : 4;
+    const DecodeBudget budget(DecodeBudgetFor(info_.width, info_.height));
     const std::unique_ptr<stbi_uc, StbFree> data{
-        stbi_load_from_callbacks(&kFileCallbacks, file.get(), &width, &height, &channels, layout)};
-    if (!data || width != info_.width || height != info_.height) return false;
+        stbi_load_from_callbacks(&kFileCallbacks, &picture, &width, &height, &channels, layout)};
+    if (!data || picture.readPastEnd || width != info_.width || height != info_.height) return false;
     int keptWidth = width;
     int keptHeight = height;
     if (drawWidth_ > 0 && drawHeight_ > 0 &&

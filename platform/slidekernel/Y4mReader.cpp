@@ -1,6 +1,7 @@
 #include "Y4mReader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,8 @@ namespace {
 constexpr size_t kMaxLine = 1024;   // header and FRAME lines are short; refuse anything longer
 constexpr int kMaxDimension = 16384;
 constexpr size_t kMaxFrames = 1u << 22;  // over 38 hours at 30 frames a second
+constexpr double kMinFrameRate = 0.1;
+constexpr double kMaxFrameRate = 1000;
 
 // Reads one line up to '\n' (not kept); false at end of file or on an overlong line.
 bool ReadLine(FILE* file, std::string& line) {
@@ -27,17 +30,32 @@ bool ReadLine(FILE* file, std::string& line) {
     }
 }
 
+// A whole decimal number of 32 bits; false for anything else (a sign, a fraction, a number
+// past 2^31-1), so that a value is never taken cut or clamped.
+bool ParseInt(const std::string& text, int& value) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return result.ec == std::errc{} && result.ptr == end;
+}
+
 bool ParseRatio(const std::string& text, int& num, int& den) {
     const size_t colon = text.find(':');
     if (colon == std::string::npos) return false;
-    char* end = nullptr;
-    const long n = std::strtol(text.c_str(), &end, 10);
-    if (end != text.c_str() + colon) return false;
-    const long d = std::strtol(text.c_str() + colon + 1, &end, 10);
-    if (*end != '\0' || n < 0 || d < 0 || n > INT32_MAX || d > INT32_MAX) return false;
-    num = static_cast<int>(n);
-    den = static_cast<int>(d);
+    int n = 0;
+    int d = 0;
+    if (!ParseInt(text.substr(0, colon), n) || !ParseInt(text.substr(colon + 1), d) || n < 0 || d < 0) return false;
+    num = n;
+    den = d;
     return true;
+}
+
+// A clip's rate must be one a video can have: at least a frame every ten seconds, at most a
+// thousand a second. A rate outside would give one frame a length of years, or frames too
+// short to show.
+bool SaneFrameRate(int num, int den) {
+    if (num <= 0 || den <= 0) return false;
+    const double rate = static_cast<double>(num) / den;
+    return rate >= kMinFrameRate && rate <= kMaxFrameRate;
 }
 
 }  // namespace
@@ -61,8 +79,12 @@ bool Y4mReader::ParseHeader(const std::string& header) {
     while (tokens >> token) {
         const std::string value = token.substr(1);
         switch (token[0]) {
-            case 'W': width_ = std::atoi(value.c_str()); break;
-            case 'H': height_ = std::atoi(value.c_str()); break;
+            case 'W':
+                if (!ParseInt(value, width_)) return false;
+                break;
+            case 'H':
+                if (!ParseInt(value, height_)) return false;
+                break;
             case 'F':
                 if (!ParseRatio(value, rateNum_, rateDen_)) return false;
                 break;
@@ -74,13 +96,15 @@ bool Y4mReader::ParseHeader(const std::string& header) {
                 if (value.size() == 1 && std::strchr("ptbm", value[0]) != nullptr) info_.shape.fieldOrder = value[0];
                 break;
             case 'X':
+                // Given more than once, the last one counts, as for every other parameter.
                 if (value == "COLORRANGE=FULL") fullRange_ = true;
+                if (value == "COLORRANGE=LIMITED") fullRange_ = false;
                 break;
             default: break;
         }
     }
     if (width_ <= 0 || height_ <= 0 || width_ > kMaxDimension || height_ > kMaxDimension) return false;
-    if (rateNum_ <= 0 || rateDen_ <= 0) return false;
+    if (!SaneFrameRate(rateNum_, rateDen_)) return false;
     if (!ParseColourSpace(colourSpace)) return false;
     const size_t luma = static_cast<size_t>(width_) * height_;
     const size_t chromaW = (static_cast<size_t>(width_) + (1u << chromaShiftX_) - 1) >> chromaShiftX_;

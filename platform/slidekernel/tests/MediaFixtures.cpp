@@ -23,7 +23,39 @@ void Put16(std::string& out, uint16_t value) {
     out.push_back(static_cast<char>(value >> 8));
 }
 
+void PutBig32(std::string& out, uint32_t value) {
+    for (int i = 3; i >= 0; --i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+uint32_t Crc32(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= static_cast<uint8_t>(byte);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void PutChunk(std::string& out, const char* type, const std::string& data) {
+    PutBig32(out, static_cast<uint32_t>(data.size()));
+    const std::string typed = type + data;
+    out += typed;
+    PutBig32(out, Crc32(typed));
+}
+
 }  // namespace
+
+std::string PngWithImageData(int width, int height, const std::string& zlibStream) {
+    std::string header;
+    PutBig32(header, static_cast<uint32_t>(width));
+    PutBig32(header, static_cast<uint32_t>(height));
+    header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter, no interlace
+    std::string png = "\x89PNG\r\n\x1A\n";
+    PutChunk(png, "IHDR", header);
+    PutChunk(png, "IDAT", zlibStream);
+    PutChunk(png, "IEND", "");
+    return png;
+}
 
 std::string Y4m444(int width, int height, const std::string& rate, int frames, const SampleAt& at) {
     std::string out = "YUV4MPEG2 W" + std::to_string(width) + " H" + std::to_string(height) + " F" + rate +

@@ -32,6 +32,10 @@ std::string Wav(int channels, int sampleRate, int bits, uint32_t dataBytes, bool
 std::string SolidPicture(const std::string& kind, int width, int height, uint8_t r, uint8_t g, uint8_t b,
                          uint8_t a = 255);
 
+// An RGBA PNG of 8 bits a sample whose image data are the given zlib stream, whatever it
+// unpacks to; chunk CRCs are right.
+std::string PngWithImageData(int width, int height, const std::string& zlibStream);
+
 std::string Utf8(const std::wstring& text);
 
 }  // namespace slidekernel_test

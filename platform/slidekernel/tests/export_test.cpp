@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -191,6 +192,20 @@ TEST_F(ExportFixture, ZeroLengthFailsAndWritesNothing) {
     EXPECT_FALSE(ExportComposition(GreenScreen(0), progress));
     EXPECT_EQ(progress.Poll(), -1);
     EXPECT_FALSE(testing_support::FileExists(folder_ / L"out.y4m"));
+}
+
+// A composition said to last longer than a day is refused at once, whatever its frame rate,
+// rather than written for its whole length.
+TEST_F(ExportFixture, LongerThanADayFailsBeforeWriting) {
+    constexpr int64_t kDayMs = 24LL * 60 * 60 * 1000;
+    for (const int64_t durationMs : {kDayMs + 1, int64_t{2147483647} * 1000}) {
+        const auto started = std::chrono::steady_clock::now();
+        ExportProgress progress;
+        EXPECT_FALSE(ExportComposition(GreenScreen(durationMs), progress)) << durationMs;
+        EXPECT_EQ(progress.Poll(), -1);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_EQ(testing_support::FileNames(folder_.Path()), (std::vector<std::wstring>{L"background.png", L"clip.y4m"}));
+    }
 }
 
 // However the output names one of the inputs, the export refuses it and the input stays whole.

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <cstdlib>
+#include <vector>
+
 #include "MediaFixtures.h"
 #include "MediaSource.h"
 #include "PixelMatchers.h"
@@ -9,6 +16,9 @@ using namespace slidekernel;
 using namespace slidekernel_test;
 using testing_support::TempFolder;
 using testing_support::WriteFileBytes;
+
+// Compiled by the shared test support library with the rest of stb_image_write.
+extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int length, int* outLength, int quality);
 
 namespace {
 
@@ -131,6 +141,107 @@ TEST(OpenMedia, ReadsUtf8Paths) {
     auto media = OpenMedia(Utf8(path));
     ASSERT_TRUE(media);
     EXPECT_EQ(media->Info().width, 3);
+}
+
+// The most memory this process has had committed so far.
+size_t PeakCommit() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    EXPECT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters));
+    return counters.PeakPagefileUsage;
+}
+
+// Opens the picture and asks for its frame; true when a frame came.
+bool Shown(const std::wstring& path, bool& opened) {
+    const auto media = OpenMedia(Utf8(path));
+    opened = media != nullptr;
+    BgraImage frame;
+    return media && media->FrameAt(0, frame);
+}
+
+struct CutCase {
+    const char* name;
+    const char* kind;
+    size_t cutBytes;  // taken off the end; 0 cuts the picture in half
+};
+
+void PrintTo(const CutCase& c, std::ostream* out) { *out << c.name; }
+
+class CutPicture : public ::testing::TestWithParam<CutCase> {};
+
+// A picture whose data end before its pixels do is unreadable: refused when opened, not
+// shown with the missing pixels made up.
+TEST_P(CutPicture, IsRefused) {
+    const CutCase& c = GetParam();
+    TempFolder folder;
+    const std::wstring path = folder / L"picture.bin";
+    const std::string whole = SolidPicture(c.kind, 96, 64, 200, 40, 90);
+    bool opened = false;
+    ASSERT_TRUE(WriteFileBytes(path, whole));
+    ASSERT_TRUE(Shown(path, opened));
+    const size_t kept = c.cutBytes == 0 ? whole.size() / 2 : whole.size() - c.cutBytes;
+    ASSERT_TRUE(WriteFileBytes(path, whole.substr(0, kept)));
+    EXPECT_FALSE(Shown(path, opened));
+    EXPECT_FALSE(opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, CutPicture,
+                         ::testing::Values(CutCase{"PngHalf", "png", 0}, CutCase{"PngWithoutItsEndChunk", "png", 12},
+                                           CutCase{"BmpHalf", "bmp", 0}, CutCase{"BmpLastByteMissing", "bmp", 1},
+                                           CutCase{"JpegHalf", "jpeg", 0},
+                                           CutCase{"JpegWithoutItsEndMarker", "jpeg", 2}),
+                         [](const ::testing::TestParamInfo<CutCase>& info) { return info.param.name; });
+
+class PngChunkLength : public ::testing::TestWithParam<uint32_t> {};
+
+// A 16 x 8 PNG whose image data chunk claims far more bytes than the file holds is refused
+// before anything of that size is allocated.
+TEST_P(PngChunkLength, PastTheFileEndIsRefusedBeforeAllocating) {
+    TempFolder folder;
+    const std::wstring path = folder / L"picture.png";
+    std::string png = SolidPicture("png", 16, 8, 10, 20, 30);
+    const size_t data = png.find("IDAT");
+    ASSERT_NE(data, std::string::npos);
+    for (int i = 0; i < 4; ++i) png[data - 4 + i] = static_cast<char>((GetParam() >> (24 - 8 * i)) & 0xFF);
+    ASSERT_TRUE(WriteFileBytes(path, png));
+    const size_t before = PeakCommit();
+    bool opened = true;
+    EXPECT_FALSE(Shown(path, opened));
+    EXPECT_FALSE(opened);
+    EXPECT_LT(PeakCommit() - before, size_t{16} << 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PngChunkLength, ::testing::Values(0x7FFFFFF0u, 0x40000000u),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                             return "Length" + std::to_string(info.param);
+                         });
+
+// Compressed data that unpack to far more than the picture's pixels need make the decoder fail
+// once it holds more than a small multiple of the pixels, instead of taking all it is given.
+TEST(PictureReader, DataUnpackingFarPastThePixelsAreRefused) {
+    TempFolder folder;
+    const std::wstring path = folder / L"picture.png";
+    std::vector<unsigned char> zeros(size_t{32} << 20);
+    int length = 0;
+    unsigned char* packed = stbi_zlib_compress(zeros.data(), static_cast<int>(zeros.size()), &length, 5);
+    ASSERT_NE(packed, nullptr);
+    const std::string stream(reinterpret_cast<const char*>(packed), static_cast<size_t>(length));
+    std::free(packed);
+    std::vector<unsigned char>().swap(zeros);
+    ASSERT_TRUE(WriteFileBytes(path, PngWithImageData(16, 8, stream)));
+    const size_t before = PeakCommit();
+    bool opened = false;
+    EXPECT_FALSE(Shown(path, opened));
+    EXPECT_LT(PeakCommit() - before, size_t{8} << 20);
+    // The same picture with just its pixels' data shows.
+    std::string rows;
+    for (int y = 0; y < 8; ++y) rows += std::string(1, '\0') + std::string(16 * 4, '\x7F');
+    packed = stbi_zlib_compress(reinterpret_cast<unsigned char*>(rows.data()), static_cast<int>(rows.size()), &length, 5);
+    ASSERT_NE(packed, nullptr);
+    const std::string fitting(reinterpret_cast<const char*>(packed), static_cast<size_t>(length));
+    std::free(packed);
+    ASSERT_TRUE(WriteFileBytes(path, PngWithImageData(16, 8, fitting)));
+    EXPECT_TRUE(Shown(path, opened));
 }
 
 }  // namespace

@@ -109,7 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
                       GreyCase{"YUV4MPEG2 W2 H1 F25:1 Cmono XCOLORRANGE=LIMITED", 8, {226, 29}, {245, 15}},
                       GreyCase{"YUV4MPEG2 W2 H1 F25:1 Cmono XCOLORRANGE=FULL", 8, {226, 29}, {226, 29}},
                       GreyCase{"YUV4MPEG2 W2 H1 F25:1 Cmono16 XCOLORRANGE=FULL", 16, {226, 29}, {226, 29}},
-                      GreyCase{"YUV4MPEG2 W2 H1 F25:1 Cmono10", 10, {235, 16}, {255, 0}}));
+                      GreyCase{"YUV4MPEG2 W2 H1 F25:1 Cmono10", 10, {235, 16}, {255, 0}},
+                      // Given twice, the last range counts.
+                      GreyCase{"YUV4MPEG2 W2 H1 F25:1 Cmono XCOLORRANGE=FULL XCOLORRANGE=LIMITED", 8, {226, 29},
+                               {245, 15}},
+                      GreyCase{"YUV4MPEG2 W2 H1 F25:1 Cmono XCOLORRANGE=LIMITED XCOLORRANGE=FULL", 8, {226, 29},
+                               {226, 29}}));
 
 TEST(Y4mReader, MonoIsGrey) {
     TempFolder folder;
@@ -202,6 +207,45 @@ INSTANTIATE_TEST_SUITE_P(
                       ThreeFramesThen("FRAME\n12345"), ThreeFramesThen("FRA"),
                       // A 10-bit frame holds twice the bytes of an 8-bit one.
                       "YUV4MPEG2 W2 H2 F25:1 C444p10\nFRAME\n123456789012"));
+
+// One frame of 2 x 2 with the given header parameters.
+std::string OneFrameWith(const std::string& parameters) {
+    return "YUV4MPEG2 W2 H2 " + parameters + " C444\nFRAME\n" + std::string(12, '\x10');
+}
+
+struct HeaderCase {
+    const char* name;
+    const char* parameters;
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* out) { *out << c.name; }
+
+class RefusedHeaderNumber : public ::testing::TestWithParam<HeaderCase> {};
+
+// A rate that gives one frame years, or numbers past 32 bits, are refused, not cut or clamped.
+TEST_P(RefusedHeaderNumber, DoesNotOpen) {
+    TempFolder folder;
+    ASSERT_TRUE(OpenBytes(folder, OneFrameWith("F25:1 A1:1")));  // the same file with sane numbers
+    EXPECT_FALSE(OpenBytes(folder, OneFrameWith(GetParam().parameters)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Y4m, RefusedHeaderNumber,
+    ::testing::Values(HeaderCase{"OneFrameIn68Years", "F1:2147483647"},
+                      HeaderCase{"RateDenominatorPast32Bits", "F1:4294967297"},
+                      HeaderCase{"RateNumeratorPast32Bits", "F4294967297:1"},
+                      HeaderCase{"OneFrameAMinute", "F1:60"}, HeaderCase{"TwoThousandFramesASecond", "F2000:1"},
+                      HeaderCase{"AspectPast32Bits", "F25:1 A4294967297:1"},
+                      HeaderCase{"WidthPast32Bits", "F25:1 W4294967298"},
+                      HeaderCase{"SignedRate", "F+25:1"}),
+    [](const ::testing::TestParamInfo<HeaderCase>& info) { return info.param.name; });
+
+TEST(Y4mReader, RatesWithinTheBoundsOpen) {
+    TempFolder folder;
+    for (const char* rate : {"F1:10", "F30000:1001", "F1000:1"}) {
+        EXPECT_TRUE(OpenBytes(folder, OneFrameWith(rate))) << rate;
+    }
+}
 
 TEST(Y4mReader, OverlongHeaderDoesNotOpen) {
     TempFolder folder;

@@ -1,0 +1,180 @@
+#include "PictureStructure.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace slidekernel {
+namespace {
+
+// Reads the file front to back through a buffer, so that a JPEG's coded data can be walked
+// byte by byte without a call per byte.
+class Cursor {
+public:
+    Cursor(FILE* file, long long size) : file_(file), size_(size), buffer_(64 * 1024) {}
+
+    void Rewind() { next_ = 0; }
+    long long Position() const { return next_; }
+    long long Left() const { return size_ - next_; }
+
+    bool Next(uint8_t& byte) {
+        if (next_ >= size_) return false;
+        if (next_ < start_ || next_ >= start_ + static_cast<long long>(held_)) {
+            const long long want = std::min<long long>(Left(), static_cast<long long>(buffer_.size()));
+            if (_fseeki64(file_, next_, SEEK_SET) != 0 ||
+                std::fread(buffer_.data(), 1, static_cast<size_t>(want), file_) != static_cast<size_t>(want)) {
+                return false;
+            }
+            start_ = next_;
+            held_ = static_cast<size_t>(want);
+        }
+        byte = buffer_[static_cast<size_t>(next_ - start_)];
+        ++next_;
+        return true;
+    }
+
+    bool Read(uint8_t* out, size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            if (!Next(out[i])) return false;
+        }
+        return true;
+    }
+
+    bool Skip(long long count) {
+        if (count < 0 || count > Left()) return false;
+        next_ += count;
+        return true;
+    }
+
+private:
+    FILE* file_;
+    long long size_;
+    std::vector<uint8_t> buffer_;
+    long long start_ = 0;
+    size_t held_ = 0;
+    long long next_ = 0;
+};
+
+uint32_t Big32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+uint32_t Little32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];
+}
+uint16_t Little16(const uint8_t* p) { return static_cast<uint16_t>(p[1] << 8 | p[0]); }
+
+// Signature, then chunks of length, type, data and CRC: IHDR first, IEND last.
+bool PngIsWhole(Cursor& in) {
+    if (!in.Skip(8)) return false;
+    for (bool first = true;; first = false) {
+        uint8_t head[8];
+        if (!in.Read(head, sizeof head)) return false;
+        const uint32_t length = Big32(head);
+        if (first && std::memcmp(head + 4, "IHDR", 4) != 0) return false;
+        if (std::memcmp(head + 4, "IEND", 4) == 0) return true;
+        // The data and the CRC must be in the file before anything is allocated for them.
+        if (length > 0x7FFFFFFFu || !in.Skip(static_cast<long long>(length) + 4)) return false;
+    }
+}
+
+// File header, info header, then rows of pixels padded to four bytes from the pixel offset;
+// the last row needs no padding. Only the uncompressed layouts, which are the ones decoded.
+bool BmpIsWhole(Cursor& in) {
+    uint8_t header[54] = {};
+    if (!in.Read(header, 18)) return false;
+    const uint32_t pixelOffset = Little32(header + 10);
+    const uint32_t infoSize = Little32(header + 14);
+    long long width = 0;
+    long long height = 0;
+    unsigned bitsPerPixel = 0;
+    uint32_t compression = 0;
+    if (infoSize == 12) {
+        if (!in.Read(header + 18, 8)) return false;
+        width = Little16(header + 18);
+        height = Little16(header + 20);
+        bitsPerPixel = Little16(header + 24);
+    } else if (infoSize >= 40) {
+        if (!in.Read(header + 18, 36)) return false;
+        width = static_cast<int32_t>(Little32(header + 18));
+        height = static_cast<int32_t>(Little32(header + 22));
+        bitsPerPixel = Little16(header + 28);
+        compression = Little32(header + 30);
+    } else {
+        return false;
+    }
+    if (height < 0) height = -height;  // rows top down
+    if (width <= 0 || height <= 0 || bitsPerPixel == 0 || bitsPerPixel > 32) return false;
+    if (compression != 0 && compression != 3) return false;
+    const long long rowBits = width * bitsPerPixel;
+    const long long stride = (rowBits + 31) / 32 * 4;
+    const long long needed = static_cast<long long>(pixelOffset) + stride * (height - 1) + (rowBits + 7) / 8;
+    return needed <= in.Position() + in.Left();
+}
+
+bool IsRestart(uint8_t marker) { return marker >= 0xD0 && marker <= 0xD7; }
+
+// The marker after a 0xFF (fill bytes skipped); 0 when the file ends first.
+bool MarkerAfterFF(Cursor& in, uint8_t& marker) {
+    do {
+        if (!in.Next(marker)) return false;
+    } while (marker == 0xFF);
+    return true;
+}
+
+// Coded data of a scan run to the next marker; 0xFF 0x00 is a coded 0xFF and restart
+// markers belong to the scan.
+bool MarkerAfterScan(Cursor& in, uint8_t& marker) {
+    for (;;) {
+        uint8_t byte = 0;
+        if (!in.Next(byte)) return false;
+        if (byte != 0xFF) continue;
+        if (!MarkerAfterFF(in, marker)) return false;
+        if (marker != 0x00 && !IsRestart(marker)) return true;
+    }
+}
+
+// Start of image, then segments each with its length, each scan followed by its coded data,
+// up to the end-of-image marker. Bytes between segments that are no marker are passed over,
+// as the decoder does.
+bool JpegIsWhole(Cursor& in) {
+    uint8_t start[2];
+    if (!in.Read(start, 2) || start[0] != 0xFF || start[1] != 0xD8) return false;
+    uint8_t marker = 0;
+    bool pending = false;  // a marker already read at the end of a scan
+    for (;;) {
+        if (!pending) {
+            uint8_t byte = 0;
+            do {
+                if (!in.Next(byte)) return false;
+            } while (byte != 0xFF);
+            if (!MarkerAfterFF(in, marker)) return false;
+        }
+        pending = false;
+        if (marker == 0xD9) return true;
+        if (marker == 0x00 || marker == 0x01 || IsRestart(marker)) continue;  // no length follows
+        uint8_t length[2];
+        if (!in.Read(length, 2)) return false;
+        const long long segment = length[0] << 8 | length[1];
+        if (segment < 2 || !in.Skip(segment - 2)) return false;
+        if (marker == 0xDA) {
+            if (!MarkerAfterScan(in, marker)) return false;
+            pending = true;
+        }
+    }
+}
+
+}  // namespace
+
+bool PictureIsWhole(FILE* file, long long size) {
+    Cursor in(file, size);
+    uint8_t signature[4] = {};
+    if (size < 4 || !in.Read(signature, 4)) return false;
+    in.Rewind();
+    if (signature[0] == 0x89 && signature[1] == 'P' && signature[2] == 'N' && signature[3] == 'G') return PngIsWhole(in);
+    if (signature[0] == 'B' && signature[1] == 'M') return BmpIsWhole(in);
+    if (signature[0] == 0xFF && signature[1] == 0xD8) return JpegIsWhole(in);
+    return false;
+}
+
+}  // namespace slidekernel
