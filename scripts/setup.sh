@@ -8,7 +8,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/common.sh"
 
 packages=(
-  cmake ninja-build dpkg-dev g++
+  cmake ninja-build dpkg-dev g++ iproute2
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools
   wine64 xvfb xauth
   googletest libstb-dev 7zip qtbase5-dev

@@ -16,6 +16,16 @@ if ! flock -n 9; then
   exit 1
 fi
 
+# The prefix is made here once. A mark written before making it tells a prefix of ours that was
+# cut short (made again) from a folder that someone else made (never touched): LUMETRA_WINEPREFIX
+# may name any folder.
+ready="$WINEPREFIX/.lumetra-prefix-ready"
+making="$WINEPREFIX/.lumetra-prefix-making"
+if [ ! -f "$ready" ] && [ ! -f "$making" ] && [ -n "$(ls -A "$WINEPREFIX" 2>/dev/null)" ]; then
+  echo "wine-session: $WINEPREFIX is not empty and was not made by this script, so it is left as it is; name a new folder in LUMETRA_WINEPREFIX or empty this one" >&2
+  exit 1
+fi
+
 xvfb_pid=""
 server_pid=""
 reg=""
@@ -59,16 +69,7 @@ for n in $(seq 90 140); do
 done
 [ -n "$xvfb_pid" ] || { echo "wine-session: no free X display" >&2; exit 1; }
 
-# The prefix is made here once. A mark written before making it tells a prefix of ours that was
-# cut short (made again) from a folder that someone else made (never touched): LUMETRA_WINEPREFIX
-# may name any folder.
-ready="$WINEPREFIX/.lumetra-prefix-ready"
-making="$WINEPREFIX/.lumetra-prefix-making"
 if [ ! -f "$ready" ]; then
-  if [ -e "$WINEPREFIX" ] && [ ! -f "$making" ] && [ -n "$(ls -A "$WINEPREFIX" 2>/dev/null)" ]; then
-    echo "wine-session: $WINEPREFIX is not empty and was not made by this script, so it is left as it is; name a new folder in LUMETRA_WINEPREFIX or empty this one" >&2
-    exit 1
-  fi
   echo "making the Wine prefix $WINEPREFIX (once, about a minute and a half)" >&2
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"

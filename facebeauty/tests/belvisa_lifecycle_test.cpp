@@ -212,6 +212,7 @@ TEST_P(BelvisaStartOverRunningEngine, ConnectsToTheEngineItStarted) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, BelvisaStartOverRunningEngine, testing::Range(0, 4));
+INSTANTIATE_TEST_SUITE_P(Runs, BelvisaStartOverRunningEngine, testing::Range(0, 4),
+                         [](const testing::TestParamInfo<int>& info) { return "Run" + std::to_string(info.param); });
 
 }  // namespace
