@@ -22,8 +22,11 @@ own_namespaces_work() {
   [ "$(id -u)" = 0 ] && command -v unshare >/dev/null && command -v ip >/dev/null \
     && unshare -n -p -f --mount-proc ip link set lo up >/dev/null 2>&1
 }
+# The shell stays as the namespace's first process (ctest is not run in its place): it reaps the
+# engines the tests leave orphaned, and unlike a first process it does not shield ctest from
+# Ctrl-C. Whatever is left in the namespace ends with it.
 in_own_namespaces() {
-  unshare -n -p -f --mount-proc sh -c 'ip link set lo up && exec "$@"' sh "$@"
+  unshare -n -p -f --mount-proc sh -c 'ip link set lo up && "$@"' sh "$@"
 }
 
 for p in win64 native; do
