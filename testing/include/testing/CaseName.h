@@ -21,20 +21,31 @@ namespace case_name_detail {
 constexpr std::size_t kTextLimit = 64;
 
 template <typename Char>
+bool IsDigit(Char c) {
+    return c >= '0' && c <= '9';
+}
+
+template <typename Char>
 std::string Name(std::size_t index, std::basic_string_view<Char> text) {
     std::string name = std::to_string(index);
     bool gap = true;  // one '_' after the index, then one for each run of other characters
-    for (Char c : text) {
-        if (name.size() >= kTextLimit) {
-            break;
+    const auto append = [&](const std::string& part) {
+        if (gap) {
+            name += '_';
+            gap = false;
         }
-        const bool plain = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (plain) {
-            if (gap) {
-                name += '_';
-                gap = false;
-            }
-            name += static_cast<char>(c);
+        name += part;
+    };
+    for (std::size_t i = 0; i < text.size() && name.size() < kTextLimit; ++i) {
+        const Char c = text[i];
+        const bool digitNext = i + 1 < text.size() && (IsDigit(text[i + 1]) || text[i + 1] == '.');
+        if (IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            append(std::string(1, static_cast<char>(c)));
+        } else if (c == '.' && i > 0 && IsDigit(text[i - 1]) && digitNext) {
+            append("p");  // 0.15 reads 0p15
+        } else if (c == '-' && digitNext) {
+            gap = true;
+            append("minus");
         } else {
             gap = true;
         }
