@@ -198,9 +198,9 @@ TEST_F(DawneloProgramTest, WindowIsCentredInTheWorkAreaAtTheFirstFramesSize) {
 }
 
 // The splash takes the foreground, and as a topmost window it stays in front of a window that is
-// brought to the front over it later. In front means in the window order that programs and input
-// see; the X screen itself is not checked: under Xvfb the windows are not handed to a window
-// manager, and Wine does not lower a window mapped later beneath a topmost one there.
+// brought to the front over it later. In front means in the window order that programs see; the
+// X screen itself is not checked: under Xvfb the windows are not handed to a window manager, and
+// there Wine does not lower a window mapped later beneath a topmost one.
 TEST_F(DawneloProgramTest, SplashTakesTheForegroundAndStaysInFront) {
     ASSERT_TRUE(WriteSolidPng(frames_ / L"1.png", 80, 60, 30, 30, 200));
     ChildRun run(DawneloCommand(QuoteArgument(frames_.Path()) + L" 40 60000"));
