@@ -4,7 +4,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # A prefix of its own, so that the demonstration and a test run can go on at the same time.
-export LUMETRA_WINEPREFIX=${LUMETRA_WINEPREFIX:-$here/../build/wineprefix-demo}
+export LUMETRA_WINEPREFIX=${LUMETRA_WINEPREFIX:-$(dirname "$here")/build/wineprefix-demo}
 "$here/setup.sh"
 "$here/build.sh"
 "$here/wine-session.sh" "$here/demo-steps.sh"

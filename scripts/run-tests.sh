@@ -14,19 +14,39 @@ test_count() {
   ctest --preset "$1" -N ${CTEST_ARGS:-} 2>/dev/null | sed -nE 's/^Total Tests: ([0-9]+).*/\1/p'
 }
 
+# The native tests need the engine's fixed port and end every process named like the engine.
+# As root, they get a network (loopback only) and a process space of their own, so that another
+# run or someone's engine on this machine neither disturbs them nor is ended by them; elsewhere
+# engine-port-free.sh checks that nothing is in the way.
+own_namespaces_work() {
+  [ "$(id -u)" = 0 ] && command -v unshare >/dev/null && command -v ip >/dev/null \
+    && unshare -n -p -f --mount-proc ip link set lo up >/dev/null 2>&1
+}
+# The shell stays as the namespace's first process (ctest is not run in its place): it reaps the
+# engines the tests leave orphaned, and unlike a first process it does not shield ctest from
+# Ctrl-C. Whatever is left in the namespace ends with it.
+in_own_namespaces() {
+  unshare -n -p -f --mount-proc sh -c 'ip link set lo up && "$@"' sh "$@"
+}
+
 for p in win64 native; do
   case $p in
     win64) what="Windows tests under Wine" ;;
     native) what="native tests" ;;
   esac
-  if [ $p = native ] && ! "$ROOT/scripts/engine-port-free.sh"; then
-    status=1
-    not_run+=", $p tests not run"
-    continue
+  runner=()
+  if [ $p = native ]; then
+    if own_namespaces_work; then
+      runner=(in_own_namespaces)
+    elif ! "$ROOT/scripts/engine-port-free.sh"; then
+      status=1
+      not_run+=", $p tests not run"
+      continue
+    fi
   fi
   echo "running the $what ($(test_count $p) tests)"
   log="build/$p-tests.log"
-  ctest --preset "$p" -j"$(nproc)" ${CTEST_ARGS:-} >"$log" 2>&1
+  "${runner[@]}" ctest --preset "$p" -j"$(nproc)" ${CTEST_ARGS:-} >"$log" 2>&1
   rc=$?
   summary=$(grep -E 'tests passed|tests failed out of' "$log" | tail -n1)
   if [ $rc -ne 0 ]; then

@@ -8,7 +8,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/common.sh"
 
 packages=(
-  cmake ninja-build dpkg-dev
+  cmake ninja-build dpkg-dev g++ iproute2
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools
   wine64 xvfb xauth
   googletest libstb-dev 7zip qtbase5-dev
@@ -48,20 +48,37 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Unpacks one source package into $DEPS_DIR/<name>, keeping only the folder the build uses.
+# The tools' output is kept and shown when one of them fails; the work folder goes on every way out.
+work=""
+trap '[ -z "$work" ] || rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
 fetch_source() {
   local pkg=$1 dest=$2 probe=$3
   [ -e "$DEPS_DIR/$dest/$probe" ] && return 0
   echo "unpacking the $pkg source package"
-  local work
   work=$(mktemp -d)
-  (cd "$work" && apt-get source -qq --download-only "$pkg" >/dev/null 2>&1)
+  if ! (cd "$work" && apt-get source -qq --download-only "$pkg" >log 2>&1); then
+    cat "$work/log" >&2
+    echo "setup.sh: apt-get could not download the $pkg source package" >&2
+    exit 1
+  fi
   local dsc
-  dsc=$(ls "$work"/*.dsc | head -n1)
-  (cd "$work" && dpkg-source --no-check -x "$dsc" unpacked >/dev/null 2>&1)
+  dsc=$(ls "$work"/*.dsc 2>/dev/null | head -n1 || true)
+  if [ -z "$dsc" ]; then
+    cat "$work/log" >&2
+    echo "setup.sh: apt-get downloaded no $pkg source description (.dsc)" >&2
+    exit 1
+  fi
+  if ! (cd "$work" && dpkg-source --no-check -x "$dsc" unpacked >log 2>&1); then
+    cat "$work/log" >&2
+    echo "setup.sh: dpkg-source could not unpack the $pkg source package" >&2
+    exit 1
+  fi
   rm -rf "${DEPS_DIR:?}/$dest"
   mkdir -p "$DEPS_DIR"
   mv "$work/unpacked" "$DEPS_DIR/$dest"
   rm -rf "$work"
+  work=""
 }
 
 fetch_source 7zip lzma C/LzmaDec.c

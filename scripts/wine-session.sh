@@ -16,9 +16,21 @@ if ! flock -n 9; then
   exit 1
 fi
 
+# The prefix is made here once. A mark written before making it tells a prefix of ours that was
+# cut short (made again) from a folder that someone else made (never touched): LUMETRA_WINEPREFIX
+# may name any folder.
+ready="$WINEPREFIX/.lumetra-prefix-ready"
+making="$WINEPREFIX/.lumetra-prefix-making"
+if [ ! -f "$ready" ] && [ ! -f "$making" ] && [ -n "$(ls -A "$WINEPREFIX" 2>/dev/null)" ]; then
+  echo "wine-session: $WINEPREFIX is not empty and was not made by this script, so it is left as it is; name a new folder in LUMETRA_WINEPREFIX or empty this one" >&2
+  exit 1
+fi
+
 xvfb_pid=""
 server_pid=""
+reg=""
 cleanup() {
+  [ -z "$reg" ] || rm -f "$reg"
   if [ -n "$server_pid" ]; then
     "$WINESERVER" -k >/dev/null 2>&1 || true
     kill "$server_pid" 2>/dev/null || true
@@ -57,23 +69,39 @@ for n in $(seq 90 140); do
 done
 [ -n "$xvfb_pid" ] || { echo "wine-session: no free X display" >&2; exit 1; }
 
-stamp="$WINEPREFIX/.lumetra-prefix-ready"
-if [ ! -f "$stamp" ]; then
+if [ ! -f "$ready" ]; then
+  echo "making the Wine prefix $WINEPREFIX (once, about a minute and a half)" >&2
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
+  touch "$making"
   WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE64" wineboot -i >/dev/null 2>&1 9>&-
-  # The skins name their font in Chinese and in English; both map to WenQuanYi Micro Hei.
+  "$WINESERVER" -w
+  touch "$ready"
+  rm -f "$making"
+fi
+
+# The session's settings, applied to a new prefix and to one made before they changed:
+# - the skins name their font in Chinese and in English; both map to WenQuanYi Micro Hei;
+# - windows are not handed to a window manager: there is none under Xvfb, and Wine would wait up
+#   to two seconds for one whenever a shown window is hidden or destroyed. Wine itself then keeps
+#   the stacking (topmost), the position and the foreground window.
+settings_version=2
+settings="$WINEPREFIX/.lumetra-settings"
+if [ "$(cat "$settings" 2>/dev/null)" != "$settings_version" ]; then
   reg=$(mktemp --suffix=.reg)
   printf '%s\r\n' \
     'Windows Registry Editor Version 5.00' '' \
     '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
     '"微软雅黑"="WenQuanYi Micro Hei"' \
-    '"Microsoft YaHei"="WenQuanYi Micro Hei"' \
+    '"Microsoft YaHei"="WenQuanYi Micro Hei"' '' \
+    '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' \
+    '"Managed"="N"' \
     | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } > "$reg"
-  "$WINE64" regedit /S "Z:$reg" >/dev/null 2>&1
+  "$WINE64" regedit /S "Z:$reg" >/dev/null 2>&1 9>&-
   rm -f "$reg"
+  reg=""
   "$WINESERVER" -w
-  touch "$stamp"
+  echo "$settings_version" > "$settings"
 fi
 
 "$WINESERVER" -f -p >/dev/null 2>&1 9>&- &

@@ -5,6 +5,7 @@
 
 #include "CommandLineArguments.h"
 #include "Conversions.h"
+#include "testing/CaseName.h"
 
 namespace mattivo {
 namespace {
@@ -24,7 +25,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, StrToIntAccepts,
                                            IntCase{L"X10", 16}, IntCase{L"0x20", 32}, IntCase{L"0X2a", 42},
                                            IntCase{L"-$10", -16}, IntCase{L"2147483647", 2147483647},
                                            IntCase{L"-2147483648", std::numeric_limits<int32_t>::min()},
-                                           IntCase{L"$FFFFFFFF", -1}, IntCase{L"007", 7}));
+                                           IntCase{L"$FFFFFFFF", -1}, IntCase{L"007", 7}),
+    testing_support::NamedBy(&IntCase::text));
 
 class StrToIntRejects : public ::testing::TestWithParam<const wchar_t*> {};
 
@@ -40,7 +42,8 @@ TEST_P(StrToIntRejects, WithTheIntegerMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Malformed, StrToIntRejects,
                          ::testing::Values(L"", L" ", L"-", L"abc", L"12z", L"1 ", L"1.5", L"$", L"0x",
-                                           L"2147483648", L"-2147483649", L"$100000000", L"--1", L"1e3"));
+                                           L"2147483648", L"-2147483649", L"$100000000", L"--1", L"1e3"),
+    testing_support::PrintedName());
 
 struct FloatCase {
     const wchar_t* text;
@@ -59,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, StrToFloatAccepts,
                                            FloatCase{L"-0.1", L'.', -0.1}, FloatCase{L" 2 ", L'.', 2.0},
                                            FloatCase{L".5", L'.', 0.5}, FloatCase{L"5.", L'.', 5.0},
                                            FloatCase{L"1.5e-1", L'.', 0.15}, FloatCase{L"2E2", L'.', 200.0},
-                                           FloatCase{L"+1e+1", L'.', 10.0}));
+                                           FloatCase{L"+1e+1", L'.', 10.0}),
+    testing_support::NamedBy(&FloatCase::text));
 
 struct MalformedFloat {
     const wchar_t* text;
@@ -82,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Malformed, StrToFloatRejects,
                          ::testing::Values(MalformedFloat{L"", L'.'}, MalformedFloat{L"abc", L'.'}, MalformedFloat{L"0,15", L'.'},
                                            MalformedFloat{L"0.15", L','}, MalformedFloat{L".", L'.'}, MalformedFloat{L"1e", L'.'},
                                            MalformedFloat{L"1x5", L'.'}, MalformedFloat{L"1e999", L'.'},
-                                           MalformedFloat{L"0.1 0.2", L'.'}, MalformedFloat{L"nan", L'.'}));
+                                           MalformedFloat{L"0.1 0.2", L'.'}, MalformedFloat{L"nan", L'.'}),
+    testing_support::NamedBy(&MalformedFloat::text));
 
 struct FormatCase {
     double value;
@@ -103,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{1.0 / 3.0, L'.', L"0.333333333333333"}, FormatCase{0.1 + 0.2, L'.', L"0.3"},
                       FormatCase{0.00001, L'.', L"0.00001"}, FormatCase{0.000001, L'.', L"1E-6"},
                       FormatCase{0.0000015, L',', L"1,5E-6"}, FormatCase{123456789012345.0, L'.', L"123456789012345"},
-                      FormatCase{1e15, L'.', L"1E15"}, FormatCase{99.99999999999999, L'.', L"100"}));
+                      FormatCase{1e15, L'.', L"1E15"}, FormatCase{99.99999999999999, L'.', L"100"}),
+    testing_support::NamedBy(&FormatCase::text));
 
 struct SplitCase {
     const wchar_t* text;
@@ -119,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SplitCase{L"155,155,155", {L"155", L"155", L"155"}}, SplitCase{L"", {}},
                       SplitCase{L"0.1,,0.2,0.3", {L"0.1", L"0.2", L"0.3"}}, SplitCase{L",a,", {L"a"}},
                       SplitCase{L" 1 , 2", {L" 1 ", L" 2"}}, SplitCase{L"a\r\nb", {L"a", L"b"}},
-                      SplitCase{L"\"1,2\",3", {L"\"1,2\"", L"3"}}, SplitCase{L"-imp", {L"-imp"}}));
+                      SplitCase{L"\"1,2\",3", {L"\"1,2\"", L"3"}}, SplitCase{L"-imp", {L"-imp"}}),
+    testing_support::NamedBy(&SplitCase::text));
 
 struct ArgumentsCase {
     const wchar_t* commandLine;
@@ -140,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentsCase{L"m ab\"c d\"e", {L"abc de"}},
                       ArgumentsCase{L"m \"C:\\dir\\\\\" x", {L"C:\\dir\\\\", L"x"}},
                       ArgumentsCase{L"m a\\\"b c\"", {L"a\\b c"}}, ArgumentsCase{L"m \"\" x", {L"", L"x"}},
-                      ArgumentsCase{L"m   ", {}}));
+                      ArgumentsCase{L"m   ", {}}),
+    testing_support::NamedBy(&ArgumentsCase::commandLine));
 
 }  // namespace
 }  // namespace mattivo

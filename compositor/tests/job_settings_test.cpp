@@ -5,6 +5,7 @@
 #include "Conversions.h"
 #include "FrameLayout.h"
 #include "JobSettings.h"
+#include "testing/CaseName.h"
 
 namespace mattivo {
 namespace {
@@ -42,7 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameCase{1080, 1080, 34, 810, 1080, true, 135, 0, 135, 0},
                       FrameCase{1920, 1080, 11, 1080, 1080, true, 420, 0, 420, 0},
                       FrameCase{1080, 1920, 11, 1080, 1080, true, 0, 420, 0, 420},
-                      FrameCase{1279, 719, 169, 1280, 720, false, 0, 0, 0, 0}));
+                      FrameCase{1279, 719, 169, 1280, 720, false, 0, 0, 0, 0}),
+    testing_support::NamedBy([](const FrameCase& c) {
+        return std::to_string(c.sourceWidth) + "x" + std::to_string(c.sourceHeight) + " code " +
+               std::to_string(c.aspectCode);
+    }));
 
 struct AspectCase {
     int32_t code, width, height;
@@ -61,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, AspectOfCode,
                                            AspectCase{43, 1440, 1080}, AspectCase{34, 1080, 1440},
                                            AspectCase{11, 1080, 1080}, AspectCase{67, 1080, 1260},
                                            AspectCase{0, 1920, 1080}, AspectCase{219, 1920, 1080},
-                                           AspectCase{-169, 1920, 1080}));
+                                           AspectCase{-169, 1920, 1080}),
+    testing_support::NamedBy(&AspectCase::code));
 
 struct ThresholdCase {
     double given, effective;
@@ -76,7 +82,8 @@ TEST_P(ThresholdRule, KeepsOnlyZeroToPointFour) {
 INSTANTIATE_TEST_SUITE_P(Values, ThresholdRule,
                          ::testing::Values(ThresholdCase{-0.1, 0}, ThresholdCase{0.5, 0}, ThresholdCase{0.4, 0.4},
                                            ThresholdCase{0.15, 0.15}, ThresholdCase{0, 0},
-                                           ThresholdCase{std::nan(""), 0}, ThresholdCase{INFINITY, 0}));
+                                           ThresholdCase{std::nan(""), 0}, ThresholdCase{INFINITY, 0}),
+    testing_support::NamedBy(&ThresholdCase::given));
 
 struct RgbCase {
     const wchar_t* text;
@@ -96,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, RgbCodeRule,
                          ::testing::Values(RgbCase{L"155,155,155", 155, 155, 155}, RgbCase{L"1,2", 0, 0, 0},
                                            RgbCase{L"1,2,3,4", 0, 0, 0}, RgbCase{L"300,-5,0", 300, -5, 0},
                                            RgbCase{L"$10,x1F,0x20", 16, 31, 32}, RgbCase{L"1,,2,3", 1, 2, 3},
-                                           RgbCase{L"-imp", 0, 0, 0}));
+                                           RgbCase{L"-imp", 0, 0, 0}),
+    testing_support::NamedBy(&RgbCase::text));
 
 TEST(RgbCodeRule, MalformedPartThrows) { EXPECT_THROW(ParseRgbCode(L"1,zz,3"), ConversionError); }
 
@@ -111,7 +119,8 @@ TEST_P(VolumeRule, TenthsOrFull) { EXPECT_DOUBLE_EQ(MusicVolume(GetParam().given
 
 INSTANTIATE_TEST_SUITE_P(Values, VolumeRule,
                          ::testing::Values(VolumeCase{5, 0.5}, VolumeCase{-1, 1.0}, VolumeCase{25, 2.5},
-                                           VolumeCase{0, 0.0}, VolumeCase{10, 1.0}, VolumeCase{-3, -0.3}));
+                                           VolumeCase{0, 0.0}, VolumeCase{10, 1.0}, VolumeCase{-3, -0.3}),
+    testing_support::NamedBy(&VolumeCase::given));
 
 struct MusicCase {
     int64_t video, music;
@@ -137,7 +146,10 @@ INSTANTIATE_TEST_SUITE_P(Durations, MusicTimesRule,
                                            MusicCase{4000, 1500, false, 0, 1500, 0, 1500},
                                            MusicCase{4000, 0, true, 0, 0, 0, 4000},
                                            MusicCase{0, 0, true, 0, 0, 0, 0},
-                                           MusicCase{-5, -10, false, 0, -10, 0, -10}));
+                                           MusicCase{-5, -10, false, 0, -10, 0, -10}),
+    testing_support::NamedBy([](const MusicCase& c) {
+        return "video " + std::to_string(c.video) + " music " + std::to_string(c.music) + (c.loop ? " looped" : "");
+    }));
 
 }  // namespace
 }  // namespace mattivo

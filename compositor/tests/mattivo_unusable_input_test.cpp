@@ -13,6 +13,7 @@
 
 #include "MattivoJobFixture.h"
 #include "testing/PngFixture.h"
+#include "testing/CaseName.h"
 
 namespace mattivo_test {
 namespace {
@@ -297,7 +298,8 @@ TEST_P(MattivoDeepClip, IsKeyedOverTheBackground) {
     EXPECT_LT(Distance(frame.At(24, 9), Rgba{210, 30, 30, 255}), 30);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, MattivoDeepClip, ::testing::Values("420p10", "422p10", "444p10", "444p16"));
+INSTANTIATE_TEST_SUITE_P(Depths, MattivoDeepClip, ::testing::Values("420p10", "422p10", "444p10", "444p16"),
+    testing_support::PrintedName());
 
 // A 720 x 576 clip of 16:15 pixels, top field first, keeps both in the output.
 TEST(MattivoPixelShape, CarriedFromTheGreenScreenVideo) {

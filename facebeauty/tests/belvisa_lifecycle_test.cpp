@@ -240,7 +240,8 @@ TEST_P(BelvisaStartOverRunningEngine, ConnectsToTheEngineItStarted) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, BelvisaStartOverRunningEngine, testing::Range(0, 4));
+INSTANTIATE_TEST_SUITE_P(Runs, BelvisaStartOverRunningEngine, testing::Range(0, 4),
+                         [](const testing::TestParamInfo<int>& info) { return "Run" + std::to_string(info.param); });
 
 // An engine that cannot run: no connection attempt waits for it, so the start call and the
 // request after it come back at once, the first start of the process and a later one alike.

@@ -6,6 +6,7 @@
 #include "testing/PngFixture.h"
 #include "testing/ProcessWindows.h"
 #include "testing/TempFolder.h"
+#include "testing/WaitUntil.h"
 
 #include <gtest/gtest.h>
 #include <psapi.h>
@@ -52,15 +53,16 @@ bool IsCentred(HWND window) {
 
 // The splash window once it has been centred. None when Dawnelo ends first or the wait runs out.
 HWND WaitForCentredSplash(const ChildRun& run) {
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < kWindowTimeoutMs) {
-        if (WaitForSingleObject(run.Process(), 0) == WAIT_OBJECT_0) return nullptr;
-        for (HWND window : TopLevelWindowsOf(run.ProcessId(), L"DawneloWnd")) {
-            if (IsCentred(window)) return window;
-        }
-        Sleep(20);
-    }
-    return nullptr;
+    HWND splash = nullptr;
+    WaitUntil(
+        [&] {
+            for (HWND window : TopLevelWindowsOf(run.ProcessId(), L"DawneloWnd")) {
+                if (IsCentred(window)) splash = window;
+            }
+            return splash != nullptr || WaitForSingleObject(run.Process(), 0) == WAIT_OBJECT_0;
+        },
+        kWindowTimeoutMs);
+    return WaitForSingleObject(run.Process(), 0) == WAIT_OBJECT_0 ? nullptr : splash;
 }
 
 // What a run did until it ended or the watch ran out.
@@ -201,8 +203,10 @@ TEST_F(DawneloProgramTest, LeftClickEndsTheRunAtOnce) {
     ChildRun run(DawneloCommand(QuoteArgument(frames_.Path()) + L" 40 60000"));
     HWND splash = WaitForCentredSplash(run);
     ASSERT_NE(splash, nullptr) << NoSplash(run);
-    Sleep(300);
-    ClickAtScreenPoint(CenterOf(WindowRect(splash)));
+    const POINT centre = CenterOf(WindowRect(splash));
+    ASSERT_TRUE(WaitUntil([&] { return WindowFromPoint(centre) == splash; }, kWindowTimeoutMs))
+        << "the splash is the window under its own centre";
+    ClickAtScreenPoint(centre);
     ASSERT_TRUE(run.Wait(10000)) << "a click must end the splash";
     EXPECT_EQ(run.ExitCode(), 0u);
 }
@@ -223,7 +227,7 @@ TEST_F(DawneloProgramTest, UnreadableFirstFrameLeavesTheWindowWhereItWasCreated)
     ChildRun run(DawneloCommand(QuoteArgument(frames_.Path()) + L" 40 1500"));
     HWND splash = WaitForWindowOf(run.ProcessId(), L"DawneloWnd", kWindowTimeoutMs);
     ASSERT_NE(splash, nullptr);
-    Sleep(500);
+    Sleep(500);  // a time of frames in which nothing may move it: no state to wait on
     const RECT rect = WindowRect(splash);
     EXPECT_EQ(rect.left, 0);
     EXPECT_EQ(rect.top, 0);
@@ -240,7 +244,9 @@ TEST_F(DawneloProgramTest, WindowIsCentredInTheWorkAreaAtTheFirstFramesSize) {
     ChildRun run(DawneloCommand(QuoteArgument(frames_.Path()) + L" 40 60000"));
     HWND splash = WaitForCentredSplash(run);
     ASSERT_NE(splash, nullptr) << NoSplash(run);
-    Sleep(500);  // several frames, the second one among them, have been painted by now
+    // The window keeps its size once the second, differently shaped frame has been painted.
+    const POINT centre = CenterOf(WindowRect(splash));
+    ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(centre) == RGB(160, 30, 30); }, kWindowTimeoutMs));
 
     RECT area{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
@@ -249,6 +255,30 @@ TEST_F(DawneloProgramTest, WindowIsCentredInTheWorkAreaAtTheFirstFramesSize) {
     EXPECT_EQ(rect.top, area.top + (area.bottom - area.top - 50) / 2);
     EXPECT_EQ(rect.right - rect.left, 90);
     EXPECT_EQ(rect.bottom - rect.top, 50);
+}
+
+// The splash takes the foreground, and as a topmost window it stays in front of a window that is
+// brought to the front over it later. In front means in the window order that programs see; the
+// X screen itself is not checked: under Xvfb the windows are not handed to a window manager, and
+// there Wine does not lower a window mapped later beneath a topmost one.
+TEST_F(DawneloProgramTest, SplashTakesTheForegroundAndStaysInFront) {
+    ASSERT_TRUE(WriteSolidPng(frames_ / L"1.png", 80, 60, 30, 30, 200));
+    ChildRun run(DawneloCommand(QuoteArgument(frames_.Path()) + L" 40 60000"));
+    HWND splash = WaitForCentredSplash(run);
+    ASSERT_NE(splash, nullptr) << NoSplash(run);
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == splash; }, kWindowTimeoutMs));
+
+    const RECT rect = WindowRect(splash);
+    HWND cover = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE | SS_NOTIFY, rect.left - 20,
+                                 rect.top - 20, rect.right - rect.left + 40, rect.bottom - rect.top + 40, nullptr,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(cover, nullptr);
+    SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetForegroundWindow(cover);
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == cover; }, kWindowTimeoutMs));
+    EXPECT_EQ(WindowFromPoint(POINT{rect.left - 10, rect.top - 10}), cover);
+    EXPECT_EQ(WindowFromPoint(CenterOf(rect)), splash);
+    DestroyWindow(cover);
 }
 
 // Frames of their own colours, sampled at the window's centre, show the order of the paints:
@@ -265,13 +295,14 @@ TEST_F(DawneloProgramTest, FramesAppearSecondToLastThenFirst) {
     const POINT centre = CenterOf(WindowRect(splash));
 
     std::vector<COLORREF> seen;
-    const DWORD start = GetTickCount();
-    while (seen.size() < 5 && GetTickCount() - start < 15000) {
-        const COLORREF pixel = ScreenPixel(centre);
-        const bool known = std::find(std::begin(colours), std::end(colours), pixel) != std::end(colours);
-        if (known && (seen.empty() || seen.back() != pixel)) seen.push_back(pixel);
-        Sleep(15);
-    }
+    WaitUntil(
+        [&] {
+            const COLORREF pixel = ScreenPixel(centre);
+            const bool known = std::find(std::begin(colours), std::end(colours), pixel) != std::end(colours);
+            if (known && (seen.empty() || seen.back() != pixel)) seen.push_back(pixel);
+            return seen.size() >= 5;
+        },
+        15000);
     const std::vector<COLORREF> expected{colours[1], colours[2], colours[3], colours[0], colours[1]};
     EXPECT_EQ(seen, expected);
 }
@@ -286,13 +317,7 @@ TEST_F(DawneloProgramTest, LaterFramesAreScaledToTheFirstFramesSize) {
     const RECT rect = WindowRect(splash);
     const POINT nearCorner{rect.right - 3, rect.bottom - 3};
 
-    bool greenAtCorner = false;
-    const DWORD start = GetTickCount();
-    while (!greenAtCorner && GetTickCount() - start < 10000) {
-        greenAtCorner = ScreenPixel(nearCorner) == RGB(40, 200, 40);
-        Sleep(15);
-    }
-    EXPECT_TRUE(greenAtCorner);
+    EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(nearCorner) == RGB(40, 200, 40); }, 10000));
     const RECT after = WindowRect(splash);
     EXPECT_EQ(after.right - after.left, 80);
     EXPECT_EQ(after.bottom - after.top, 60);

@@ -1,4 +1,5 @@
 #include "FrameNameLess.h"
+#include "testing/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(Names, FrameNumberTest,
                                            NumberCase{L"frame7.png", 0},  // no leading digit
                                            NumberCase{L" 12.png", 12},    // white space accepted
                                            NumberCase{L"-3.png", -3},     // a sign accepted
-                                           NumberCase{L"99999999999.png", 2147483647L}));
+                                           NumberCase{L"99999999999.png", 2147483647L}),
+    testing_support::NamedBy(&NumberCase::name));
 
 TEST(FrameNameLessTest, SortsByNumberNotAsText) {
     std::vector<std::wstring> names{L"10.png", L"9.png", L"2.png", L"010.png", L"1.png", L"0x1A.png", L"a.png"};

@@ -1,5 +1,6 @@
 #include "SplashArguments.h"
 #include "SplashWindow.h"
+#include "testing/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, ReadMillisecondsTest,
                                            MillisecondsCase{nullptr, 0}, MillisecondsCase{L"40ms", 40},
                                            MillisecondsCase{L"  +7", 7}, MillisecondsCase{L"010", 10},
                                            MillisecondsCase{L"-1", 4294967295u},
-                                           MillisecondsCase{L"4294967296", 0}));
+                                           MillisecondsCase{L"4294967296", 0}),
+    testing_support::NamedBy(&MillisecondsCase::text));
 
 TEST(SplashWindowTest, ZeroValuesGiveTheDefaults) {
     SplashWindow splash(L"C:\\frames", 0, 0);

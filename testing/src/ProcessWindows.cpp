@@ -1,5 +1,7 @@
 #include "testing/ProcessWindows.h"
 
+#include "testing/WaitUntil.h"
+
 namespace testing_support {
 
 namespace {
@@ -44,13 +46,15 @@ std::vector<HWND> TopLevelWindowsOf(DWORD processId, const std::wstring& classNa
 }
 
 HWND WaitForWindowOf(DWORD processId, const std::wstring& className, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        auto windows = TopLevelWindowsOf(processId, className);
-        if (!windows.empty()) return windows.front();
-        if (GetTickCount() - start >= timeoutMs) return nullptr;
-        Sleep(50);
-    }
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            const std::vector<HWND> windows = TopLevelWindowsOf(processId, className);
+            found = windows.empty() ? nullptr : windows.front();
+            return found != nullptr;
+        },
+        timeoutMs);
+    return found;
 }
 
 std::wstring WindowText(HWND window) {

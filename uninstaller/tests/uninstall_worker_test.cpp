@@ -3,6 +3,7 @@
 
 #include "testing/PeerPath.h"
 #include "testing/TempFolder.h"
+#include "testing/CaseName.h"
 
 #include <gtest/gtest.h>
 #include <tlhelp32.h>
@@ -319,6 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChunkCase{L"Error=x\nState=Success", 1, {WorkerError(L"x"), kSucceeded}},
                       ChunkCase{L"State=Success\r\nError=y\r", 1000, {kSucceeded, WorkerError(L"y\r")}},
                       ChunkCase{L"State=Fail\nProgress=1\n", 1000, {kFailed, Progress(1.0)}},
-                      ChunkCase{L"note\n\nEncode=UTF8\n", 0, {}}));
+                      ChunkCase{L"note\n\nEncode=UTF8\n", 0, {}}),
+    testing_support::NamedBy(&ChunkCase::chunk));
 
 }  // namespace

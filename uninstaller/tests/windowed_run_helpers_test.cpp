@@ -8,6 +8,7 @@
 #include "testing/ChildRun.h"
 #include "testing/PeerPath.h"
 #include "testing/TempFolder.h"
+#include "testing/CaseName.h"
 
 #include <windows.h>
 #include <gtest/gtest.h>
@@ -216,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(Values, ProgressPercentTest,
                          ::testing::Values(PercentCase{0.0, 0}, PercentCase{0.999, 99}, PercentCase{0.5, 50},
                                            PercentCase{0.0099, 0}, PercentCase{1.0, 100}, PercentCase{1.5, 100},
                                            PercentCase{-0.2, 0}, PercentCase{1e300, 100}, PercentCase{-1e300, 0},
-                                           PercentCase{std::numeric_limits<double>::quiet_NaN(), 0}));
+                                           PercentCase{std::numeric_limits<double>::quiet_NaN(), 0}),
+    testing_support::NamedBy(&PercentCase::fraction));
 
 TEST(WorkCopyPathsTest, CopiesLieBesideTheProgram) {
     wchar_t program[MAX_PATH] = {};

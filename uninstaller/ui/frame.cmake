@@ -1,5 +1,4 @@
 # Clearvo's window base over the kit, with its shadow, and the own message box.
-include(${CMAKE_CURRENT_LIST_DIR}/../skin/package.cmake)
 
 add_library(clearvo_frame STATIC
   ${CMAKE_CURRENT_LIST_DIR}/DuiFrame.cpp

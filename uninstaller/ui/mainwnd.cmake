@@ -9,9 +9,6 @@ lumetra_warnings(clearvo_mainwnd)
 if(LUMETRA_BUILD_TESTS)
   # The test program carries the skin package and icon as the program does, and finds the
   # stand-in worker beside itself under the worker copy's name.
-  if(NOT CLEARVO_SKIN_PACKAGE)
-    set(CLEARVO_SKIN_PACKAGE ${CMAKE_BINARY_DIR}/skin/ClearvoSkin.7z)
-  endif()
   set(CLEARVO_ICON ${CMAKE_CURRENT_LIST_DIR}/../res/Clearvo.ico)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/tests/MainWndTest.rc.in ${CMAKE_BINARY_DIR}/skin/MainWndTest.rc @ONLY)
   set_source_files_properties(${CMAKE_BINARY_DIR}/skin/MainWndTest.rc PROPERTIES
@@ -20,11 +17,9 @@ if(LUMETRA_BUILD_TESTS)
   lumetra_add_gtest(clearvo_mainwnd_test
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/tests/main_window_test.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/../tests/RegistryFixture.cpp
       ${CMAKE_BINARY_DIR}/skin/MainWndTest.rc
-    LIBS clearvo_mainwnd lumetra::testing
+    LIBS clearvo_mainwnd clearvo_registry_fixture lumetra::testing
     RESOURCE_LOCK desktop)
-  target_include_directories(clearvo_mainwnd_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests)
   add_dependencies(clearvo_mainwnd_test clearvo_skin_package clearvo_test_worker)
   add_custom_command(TARGET clearvo_mainwnd_test POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:clearvo_test_worker> ${CMAKE_BINARY_DIR}/tests/lumetra_clearvo_worker.exe)
@@ -35,10 +30,8 @@ if(LUMETRA_BUILD_TESTS)
   lumetra_add_gtest(clearvo_windowed_run_test
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/tests/windowed_run_test.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/../tests/RegistryFixture.cpp
-    LIBS lumetra::testing advapi32
+    LIBS clearvo_registry_fixture lumetra::testing advapi32
     RESOURCE_LOCK desktop)
-  target_include_directories(clearvo_windowed_run_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests)
   add_dependencies(clearvo_windowed_run_test Clearvo clearvo_test_worker)
 endif()
 

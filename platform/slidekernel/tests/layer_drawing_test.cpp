@@ -5,6 +5,7 @@
 
 #include "LayerDrawing.h"
 #include "PixelMatchers.h"
+#include "testing/CaseName.h"
 
 using namespace slidekernel;
 using slidekernel_test::PixelNear;
@@ -66,7 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{51, 200, 0, true, 0.12, true},   // just under goes
                       KeyCase{0, 149, 0, true, 0.12, true},
                       KeyCase{255, 0, 255, true, 0.4, false},
-                      KeyCase{0, 200, 0, true, std::numeric_limits<double>::quiet_NaN(), false}));
+                      KeyCase{0, 200, 0, true, std::numeric_limits<double>::quiet_NaN(), false}),
+    testing_support::NamedBy([](const KeyCase& c) {
+        return "rgb " + std::to_string(c.red) + " " + std::to_string(c.green) + " " + std::to_string(c.blue) +
+               (c.enabled ? " threshold " + std::to_string(static_cast<int>(c.threshold * 100)) + "pc" : " off");
+    }));
 
 // A 2 x 2 source stretched over a 4 x 4 picture area at (1, 2) of a 6 x 8 canvas: each source
 // pixel becomes a 2 x 2 block; the canvas outside the area is untouched.

@@ -11,6 +11,7 @@
 #include "MediaSource.h"
 #include "PixelMatchers.h"
 #include "testing/TempFolder.h"
+#include "testing/CaseName.h"
 
 using namespace slidekernel;
 using namespace slidekernel_test;
@@ -60,7 +61,8 @@ TEST_P(PictureKinds, OneFrameWithoutDuration) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureKinds,
                          ::testing::Values(PictureCase{"png", "png", 0}, PictureCase{"bmp", "bmp", 0},
-                                           PictureCase{"jpeg", "mjpeg", 6}));
+                                           PictureCase{"jpeg", "mjpeg", 6}),
+    testing_support::NamedBy(&PictureCase::kind));
 
 TEST(PictureReader, KeepsAlpha) {
     TempFolder folder;
@@ -114,7 +116,11 @@ INSTANTIATE_TEST_SUITE_P(Sounds, WavFormats,
                          ::testing::Values(WavCase{2, 44100, 16, 176400, false, "pcm_s16le", 1000},
                                            WavCase{1, 8000, 8, 4000, true, "pcm_u8", 500},
                                            WavCase{2, 48000, 24, 28800, true, "pcm_s24le", 100},
-                                           WavCase{1, 22050, 16, 0, false, "pcm_s16le", 0}));
+                                           WavCase{1, 22050, 16, 0, false, "pcm_s16le", 0}),
+    testing_support::NamedBy([](const WavCase& c) {
+        return std::string(c.codec) + " " + std::to_string(c.channels) + "ch " + std::to_string(c.rate) +
+               (c.extraChunk ? " extra chunk" : "");
+    }));
 
 TEST(OpenMedia, RefusesWhatItCannotRead) {
     TempFolder folder;

@@ -4,6 +4,7 @@
 #include "PixelMatchers.h"
 #include "Y4mReader.h"
 #include "testing/TempFolder.h"
+#include "testing/CaseName.h"
 
 using namespace slidekernel;
 using namespace slidekernel_test;
@@ -76,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Y4m, ChromaLayout,
                                            LayoutCase{"422", 2, 2}, LayoutCase{"444", 4, 2},
                                            LayoutCase{"420p10", 2, 1, 10}, LayoutCase{"422p10", 2, 2, 10},
                                            LayoutCase{"444p10", 4, 2, 10}, LayoutCase{"444p12", 4, 2, 12},
-                                           LayoutCase{"420p16", 2, 1, 16}));
+                                           LayoutCase{"420p16", 2, 1, 16}),
+    testing_support::NamedBy(&LayoutCase::colourSpace));
 
 // Grey levels of the luma plane: video range unless the stream is tagged full range.
 struct GreyCase {
@@ -114,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GreyCase{"YUV4MPEG2 W2 H1 F25:1 Cmono XCOLORRANGE=FULL XCOLORRANGE=LIMITED", 8, {226, 29},
                                {245, 15}},
                       GreyCase{"YUV4MPEG2 W2 H1 F25:1 Cmono XCOLORRANGE=LIMITED XCOLORRANGE=FULL", 8, {226, 29},
-                               {226, 29}}));
+                               {226, 29}}),
+    testing_support::NamedBy(&GreyCase::header));
 
 TEST(Y4mReader, MonoIsGrey) {
     TempFolder folder;
@@ -206,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // A frame cut off, and a frame header cut off.
                       ThreeFramesThen("FRAME\n12345"), ThreeFramesThen("FRA"),
                       // A 10-bit frame holds twice the bytes of an 8-bit one.
-                      "YUV4MPEG2 W2 H2 F25:1 C444p10\nFRAME\n123456789012"));
+                      "YUV4MPEG2 W2 H2 F25:1 C444p10\nFRAME\n123456789012"),
+    testing_support::PrintedName());
 
 // One frame of 2 x 2 with the given header parameters.
 std::string OneFrameWith(const std::string& parameters) {

@@ -5,6 +5,7 @@
 #include "Y4mReader.h"
 #include "Y4mWriter.h"
 #include "testing/TempFolder.h"
+#include "testing/CaseName.h"
 
 using namespace slidekernel;
 using namespace slidekernel_test;
@@ -85,6 +86,7 @@ TEST_P(FrameRates, HeaderRatio) {
 INSTANTIATE_TEST_SUITE_P(Y4mWriter, FrameRates,
                          ::testing::Values(RateCase{25, 25, 1}, RateCase{30000.0 / 1001, 30000, 1001},
                                            RateCase{24000.0 / 1001, 24000, 1001}, RateCase{12.5, 12500, 1000},
-                                           RateCase{59.94, 59940, 1000}));
+                                           RateCase{59.94, 59940, 1000}),
+    testing_support::NamedBy([](const RateCase& c) { return std::to_string(c.num) + " per " + std::to_string(c.den); }));
 
 }  // namespace

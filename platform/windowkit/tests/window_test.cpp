@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "SevenZipKitReader.h"
+#include "TarPackageReader.h"
 #include "TestWindow.h"
 #include "testing/ProcessWindows.h"
 
@@ -11,6 +11,7 @@ namespace {
 
 using namespace DuiLib;
 using kit_test::PumpUntil;
+using kit_test::TarPackageReader;
 using kit_test::TestWindow;
 
 constexpr DWORD kWaitMs = 10000;
@@ -31,7 +32,7 @@ class WindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         CPaintManagerUI::SetResourcePath(kit_test::DataFolder());
-        CPaintManagerUI::SetSevenZipReader(&SevenZipKitReader());
+        CPaintManagerUI::SetSevenZipReader(&TarPackageReader());
         CPaintManagerUI::UseSevenZipPackage(true);
     }
     static void TearDownTestSuite() { CPaintManagerUI::Term(); }
@@ -56,10 +57,10 @@ int g_packagesOpened = 0;
 
 // The kit carries no reader of its own: packages open through the one the program hands it.
 TEST_F(WindowTest, PackagesOpenThroughTheReaderHandedToTheKit) {
-    static PackageReader counting = SevenZipKitReader();
+    static PackageReader counting = TarPackageReader();
     counting.openMemory = [](const void* bytes, std::uint32_t length) -> void* {
         ++g_packagesOpened;
-        return SevenZipKitReader().openMemory(bytes, length);
+        return TarPackageReader().openMemory(bytes, length);
     };
     CPaintManagerUI::Term();  // the package opened so far goes
     CPaintManagerUI::SetSevenZipReader(&counting);
@@ -71,7 +72,7 @@ TEST_F(WindowTest, PackagesOpenThroughTheReaderHandedToTheKit) {
     }
     EXPECT_EQ(g_packagesOpened, 1);
     CPaintManagerUI::Term();
-    CPaintManagerUI::SetSevenZipReader(&SevenZipKitReader());
+    CPaintManagerUI::SetSevenZipReader(&TarPackageReader());
 }
 
 TEST_F(WindowTest, WindowElementSetsSizeRegionAndCustomAttributes) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive_fixtures.h"
+#include "testing/CaseName.h"
 
 using namespace archive_fixtures;
 
@@ -105,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Archives, DamagedArchives,
                                            DamageCase{L"bcj2", Damage::FlipInPackedData},
                                            DamageCase{L"bcj2", Damage::FlipInEndHeaders},
                                            DamageCase{L"lzma", Damage::FlipInPackedData},
-                                           DamageCase{L"copy", Damage::FlipInPackedData}));
+                                           DamageCase{L"copy", Damage::FlipInPackedData}),
+    testing_support::PrintedName());
 
 }  // namespace

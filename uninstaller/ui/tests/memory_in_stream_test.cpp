@@ -6,6 +6,7 @@
 #include <string>
 
 #include "MemoryInStream.h"
+#include "testing/CaseName.h"
 
 namespace {
 
@@ -96,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SeekCase{Int64{1} << 32, SZ_SEEK_SET, ERROR_INVALID_PARAMETER, 4},
                       SeekCase{0xFFFFFFFF, SZ_SEEK_END, ERROR_INVALID_PARAMETER, 4},
                       SeekCase{INT64_MAX, SZ_SEEK_CUR, ERROR_INVALID_PARAMETER, 4},
-                      SeekCase{INT64_MIN, SZ_SEEK_END, ERROR_INVALID_PARAMETER, 4}));
+                      SeekCase{INT64_MIN, SZ_SEEK_END, ERROR_INVALID_PARAMETER, 4}),
+    testing_support::NamedBy(
+        [](const SeekCase& c) { return "offset " + std::to_string(c.offset) + " origin " + std::to_string(c.origin); }));
 
 }  // namespace

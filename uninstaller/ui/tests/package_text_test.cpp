@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PackageText.h"
+#include "testing/CaseName.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Replacements that contain what is searched for end all the same.
                       Replacement{"ReplacementHoldsTheMatch", L"aba", L"a", L"aa", L"aabaa"},
                       Replacement{"ReplacementHoldsTheSeparator", L"/x/", L"/", L"//", L"//x//"},
-                      Replacement{"EmptySearch", L"abc", L"", L"x", L"abc"}));
+                      Replacement{"EmptySearch", L"abc", L"", L"x", L"abc"}),
+    testing_support::NamedBy(&Replacement::name));
 
 TEST(WideToAnsiPath, GivesTheAnsiBytesWithATerminator) {
     const std::unique_ptr<char[]> text = WideToAnsiPath(L"C:\\skins\\clearvo skin.7z");

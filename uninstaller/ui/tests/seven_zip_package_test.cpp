@@ -10,6 +10,7 @@
 #include "SevenZipPackage.h"
 #include "archive_fixtures.h"
 #include "testing/TempFolder.h"
+#include "testing/CaseName.h"
 
 using namespace archive_fixtures;
 
@@ -101,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Methods, SevenZipArchiveKinds,
                                            ArchiveKind{L"lzma", "LZMA:"},
                                            ArchiveKind{L"copy", "Copy"}, ArchiveKind{L"bcj", "BCJ"},
                                            ArchiveKind{L"bcj2", "BCJ2"}, ArchiveKind{L"arm", "ARM"},
-                                           ArchiveKind{L"arm64", "ARM64"}));
+                                           ArchiveKind{L"arm64", "ARM64"}),
+    testing_support::NamedBy(&ArchiveKind::name));
 
 struct Lookup {
     const char* name;
@@ -165,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
         Lookup{"FolderWithSeparator", L"res\\mainWnd\\", nullptr},
         Lookup{"EmptyFolder", L"res/nothing", nullptr}, Lookup{"BareFileName", L"bg1.png", nullptr},
         Lookup{"TrailingSpace", L"res/mainWnd/bg1.png ", nullptr},
-        Lookup{"NamePrefix", L"res/mainWnd/bg1.pn", nullptr}, Lookup{"EmptyPath", L"", nullptr}));
+        Lookup{"NamePrefix", L"res/mainWnd/bg1.pn", nullptr}, Lookup{"EmptyPath", L"", nullptr}),
+    testing_support::NamedBy(&Lookup::name));
 
 class SevenZipPackageTest : public ::testing::Test {
 protected:

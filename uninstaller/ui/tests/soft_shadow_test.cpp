@@ -3,6 +3,7 @@
 #include "ShadowTestWindows.h"
 #include "SoftShadow.h"
 #include "WndShadowTestAccess.h"
+#include "testing/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SoftShadowPremultiply,
                                            PremultiplyCase{0x00003B76, 20, 0x14090400u},
                                            PremultiplyCase{RGB(255, 255, 255), 255, 0xFFFFFFFFu},
                                            PremultiplyCase{RGB(255, 128, 1), 128, 0x80804000u},
-                                           PremultiplyCase{RGB(255, 128, 1), 0, 0u}));
+                                           PremultiplyCase{RGB(255, 128, 1), 0, 0u}),
+    testing_support::NamedBy([](const PremultiplyCase& c) {
+        return "colour " + std::to_string(c.color) + " alpha " + std::to_string(c.alpha);
+    }));
 
 // The expected picture, pixel by pixel: transparent under the owner; elsewhere the kernel value
 // of the nearest pixel of the owner's shape, moved by the size and shrunk by the erosion passes.

@@ -5,10 +5,12 @@
 #include "testing/PeerPath.h"
 #include "testing/ProcessWindows.h"
 #include "testing/TempFolder.h"
+#include "testing/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 using namespace testing_support;
@@ -51,29 +53,43 @@ private:
     HANDLE handle_ = nullptr;
 };
 
-// The main window once it shows, and has settled where the run centres it.
-HWND WaitForMainWindow(DWORD timeoutMs) {
-    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(100)) {
-        HWND window = FindWindowW(L"mainWnd", nullptr);
-        if (window != nullptr && IsWindowVisible(window)) {
-            Sleep(1000);
-            return window;
-        }
-    }
-    return nullptr;
+// Where the run puts its main window: centred in the work area (the clicks aim at its buttons).
+bool CentredInWorkArea(HWND window) {
+    RECT area{};
+    RECT rect{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    GetWindowRect(window, &rect);
+    return rect.left == (area.left + area.right) / 2 - (rect.right - rect.left) / 2 &&
+           rect.top == (area.top + area.bottom) / 2 - (rect.bottom - rect.top) / 2;
 }
 
-bool WaitUntilGone(const std::wstring& path, DWORD timeoutMs) {
-    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(50)) {
-        if (!FileExists(path)) return true;
-    }
-    return false;
+// The main window once it shows where the run centres it.
+HWND WaitForMainWindow(DWORD timeoutMs) {
+    HWND window = nullptr;
+    const bool shown = WaitUntil(
+        [&] {
+            window = FindWindowW(L"mainWnd", nullptr);
+            return window != nullptr && IsWindowVisible(window) && CentredInWorkArea(window);
+        },
+        timeoutMs);
+    return shown ? window : nullptr;
 }
 
 void ClickInWindow(HWND window, POINT point) {
     RECT frame{};
     GetWindowRect(window, &frame);
     ClickAtScreenPoint(POINT{frame.left + point.x, frame.top + point.y});
+}
+
+// Clicks a spot of the window until `done` holds: a click can come before the window takes input
+// on the screen, and the pages that follow have nothing that answers a click at these spots.
+bool ClickUntil(HWND window, POINT point, const std::function<bool()>& done, DWORD timeoutMs) {
+    return WaitUntil(
+        [&] {
+            ClickInWindow(window, point);
+            return WaitUntil(done, 500);
+        },
+        timeoutMs);
 }
 
 // Sets TMP and TEMP for this test and the programs it starts.
@@ -130,12 +146,9 @@ TEST(WindowedRunTest, TheWholeUninstallFromTheFirstStart) {
     const WindowProcess copy(window);
     EXPECT_NE(copy.Id(), firstStart.ProcessId());
     EXPECT_EQ(WindowText(window), L"Lumetra 卸载");
-    ClickInWindow(window, kUninstallButton);
-
-    ASSERT_TRUE(WaitUntilGone(install + L"\\inst.ep", kTimeoutMs));
-    Sleep(1500);  // the finish page comes a second after the clean-up
-    ClickInWindow(window, kFinishButton);
-    ASSERT_TRUE(copy.Wait(kTimeoutMs));
+    ASSERT_TRUE(ClickUntil(window, kUninstallButton, [&] { return !FileExists(install + L"\\inst.ep"); }, kTimeoutMs));
+    // The finish page comes a second after the clean-up.
+    ASSERT_TRUE(ClickUntil(window, kFinishButton, [&] { return copy.Wait(0); }, kTimeoutMs));
     EXPECT_EQ(copy.ExitCode(), 0u);
 
     EXPECT_FALSE(FileExists(install + L"\\unins.ep"));
@@ -158,9 +171,10 @@ TEST(WindowedRunTest, AFloodOfWorkerErrorsShowsOneBoxAndEndsWhenItIsClosed) {
     ASSERT_TRUE(run.Started());
     const HWND window = WaitForWindowOf(run.ProcessId(), L"mainWnd", kTimeoutMs);
     ASSERT_NE(window, nullptr);
-    Sleep(1000);  // settled where the run centres it
-    ClickInWindow(window, kUninstallButton);
-    ASSERT_NE(WaitForWindowOf(run.ProcessId(), L"MessageBox1Wnd", kTimeoutMs), nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return CentredInWorkArea(window); }, kTimeoutMs));
+    ASSERT_TRUE(ClickUntil(
+        window, kUninstallButton, [&] { return !TopLevelWindowsOf(run.ProcessId(), L"MessageBox1Wnd").empty(); },
+        kTimeoutMs));
 
     // The errors keep coming while the box is up; watch long enough for more boxes to show.
     size_t mostBoxes = 0;

@@ -3,6 +3,7 @@
 #include "ShadowTestWindows.h"
 #include "WndShadow.h"
 #include "WndShadowTestAccess.h"
+#include "testing/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +145,10 @@ TEST_P(WndShadowPlacement, PopupIsTheOwnerGrownBySizeAndMovedByTheOffsets) {
 INSTANTIATE_TEST_SUITE_P(Values, WndShadowPlacement,
                          ::testing::Values(PlacementCase{6, 1, 1},  // 12 larger, 5 left of and above the owner
                                            PlacementCase{-5, 1, 1},  // 10 smaller, at the owner's corner + 6
-                                           PlacementCase{0, 5, 5}, PlacementCase{20, -20, 20}));
+                                           PlacementCase{0, 5, 5}, PlacementCase{20, -20, 20}),
+    testing_support::NamedBy([](const PlacementCase& c) {
+        return "size " + std::to_string(c.size) + " at " + std::to_string(c.x) + " " + std::to_string(c.y);
+    }));
 
 TEST_F(WndShadowTest, ShippedValuesPlaceTheCornerFiveLeftAndAboveWithTwelveMorePixels) {
     CWndShadow shadow;

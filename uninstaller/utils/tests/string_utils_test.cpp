@@ -1,4 +1,5 @@
 #include "StringUtils.h"
+#include "testing/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,8 @@ TEST_P(TrimTest, RemovesOnlyTheSixAsciiSpacesAtTheEnds) {
     EXPECT_EQ(text, original);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TrimTest, ::testing::ValuesIn(kTrimCases));
+INSTANTIATE_TEST_SUITE_P(Cases, TrimTest, ::testing::ValuesIn(kTrimCases),
+    testing_support::NamedBy(&TrimCase::text));
 
 struct ConversionCase {
     const char* name;

@@ -6,14 +6,14 @@
 
 #include <string>
 
-#include "SevenZipKitReader.h"
+#include "TarPackageReader.h"
 #include "TestWindow.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
     const std::wstring mode = commandLine;
     DuiLib::CPaintManagerUI::SetInstance(instance);
     DuiLib::CPaintManagerUI::SetResourcePath(kit_test::DataFolder());
-    DuiLib::CPaintManagerUI::SetSevenZipReader(&SevenZipKitReader());
+    DuiLib::CPaintManagerUI::SetSevenZipReader(&kit_test::TarPackageReader());
     DuiLib::CPaintManagerUI::UseSevenZipPackage(mode != L"nosevenzip");
 
     std::wstring skin = L"pkgWnd.xml";
