@@ -44,7 +44,15 @@ if [ ${#missing[@]} -gt 0 ] || [ $need_update -eq 1 ] \
 fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing ${#missing[@]} packages: ${missing[*]}"
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # apt's notes (debconf's among them) are kept and shown only when the install fails.
+  log=$(mktemp)
+  if ! DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    echo "setup.sh: apt-get could not install: ${missing[*]}" >&2
+    exit 1
+  fi
+  rm -f "$log"
 fi
 
 # Unpacks one source package into $DEPS_DIR/<name>, keeping only the folder the build uses.
