@@ -181,7 +181,9 @@ TEST_F(MainWindowTest, TheWholeUninstallFromConfirmToFinish) {
         "out Progress=-0.2\\n\nsleep 400\nout State=Success\\n\nsleep 300\n");
     std::vector<int> barValues;
     std::vector<bool> titleShown;
-    DWORD doneSeen = 0;
+    // The last look that found the install folder untouched: the window thread had not yet
+    // handled the end of the run, so the finish timer, set when it does, started later.
+    DWORD lastBeforeDone = 0;
     DWORD finishSeen = 0;
     const bool ran = Run({
         {[&] { return IsWindowVisible(window_->GetHWND()) != FALSE; },
@@ -193,8 +195,9 @@ TEST_F(MainWindowTest, TheWholeUninstallFromConfirmToFinish) {
         // Every value the bar takes until the clean-up has run.
         {[&] {
              if (barValues.empty() || barValues.back() != Bar()) barValues.push_back(Bar());
-             if (!FileExists(install_ / L"inst.ep")) doneSeen = GetTickCount();
-             return doneSeen != 0;
+             if (!FileExists(install_ / L"inst.ep")) return true;
+             lastBeforeDone = GetTickCount();
+             return false;
          },
          [&] {
              EXPECT_EQ(Page(), 1);
@@ -210,7 +213,7 @@ TEST_F(MainWindowTest, TheWholeUninstallFromConfirmToFinish) {
     });
     ASSERT_TRUE(ran);
     EXPECT_EQ(barValues, (std::vector<int>{0, 99, 100, 0}));
-    EXPECT_GE(finishSeen - doneSeen, 950u) << "the finish page follows the clean-up a second later";
+    EXPECT_GE(finishSeen - lastBeforeDone, 950u) << "the finish page follows the end of the run a second later";
     EXPECT_EQ(tabs_->pages, (std::vector<int>{1, 2})) << "each page is selected once";
     EXPECT_EQ(titleShown, (std::vector<bool>{true, false, true}));
 
