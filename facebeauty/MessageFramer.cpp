@@ -68,6 +68,14 @@ MessageFramer::Step MessageFramer::next(QByteArray* message) {
     const int brace = m_bytes.indexOf('{', m_offset);
     const QByteArray countText = View(m_bytes, m_offset, (brace < 0 ? m_bytes.size() : brace) - m_offset);
     const int count = MessageCount(countText);
+    if (brace < 0 && count == kCountAboveLimit && !m_readStarts.empty()) {
+        // Digits alone, more than any count has: those before the first read that may still
+        // begin a count are stray, so an endless run of digits keeps no more than a count's worth.
+        m_offset = m_readStarts.front();
+        m_readStarts.erase(m_readStarts.begin());
+        compact();
+        return Step::StrayDigits;
+    }
     if (!m_readStarts.empty() && (brace < 0 || count == kCountAboveLimit || m_bytes.size() - brace < count)) {
         // A later read's own count may still prove the kept digits stray.
         compact();

@@ -90,6 +90,26 @@ TEST(MessageFramer, StrayDigitsBeforeEachMessageCostNone) {
     }
 }
 
+TEST(MessageFramer, DigitsReadOneByOneAreNotAllKept) {
+    // An engine that sends digits and nothing else, a byte a read: only digits that may still
+    // begin a count are kept, and the message after them arrives.
+    MessageFramer framer;
+    QByteArray message;
+    for (int i = 0; i < 20000; ++i) {
+        framer.addRead("1");
+        while (framer.next(&message) == MessageFramer::Step::StrayDigits) {
+        }
+        ASSERT_LE(framer.rest().size(), 8) << "after " << i + 1 << " digits";
+    }
+    framer.addRead(Framed(kTexts[0]));
+    MessageFramer::Step step = MessageFramer::Step::StrayDigits;
+    while (step == MessageFramer::Step::StrayDigits) {
+        step = framer.next(&message);
+    }
+    ASSERT_EQ(step, MessageFramer::Step::Message);
+    EXPECT_EQ(message, kTexts[0]);
+}
+
 struct FramerCase {
     const char* name;
     QByteArrayList reads;
