@@ -187,6 +187,39 @@ TEST(WindowedRunTest, AFloodOfWorkerErrorsShowsOneBoxAndEndsWhenItIsClosed) {
     EXPECT_EQ(run.ExitCode(), 0u);
 }
 
+// Another program posts the worker-event message with values of its own: the window takes none
+// of them for a record, and the uninstall that follows runs to its end.
+TEST(WindowedRunTest, WorkerEventsPostedByAnotherProgramAreIgnored) {
+    if (KeyExists(kProductKey)) GTEST_SKIP() << "the product key exists outside the test";
+    TempFolder work;
+    const std::wstring program = work / L"lumetra_un_asa.exe";
+    ASSERT_TRUE(CopyFileW(DistPath(L"Clearvo.exe").c_str(), program.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(PeerPath(L"clearvo_test_worker.exe").c_str(), (work / L"lumetra_clearvo_worker.exe").c_str(),
+                          FALSE));
+    ASSERT_TRUE(WriteFileBytes(work / L"inst.ep", "x"));
+    ASSERT_TRUE(WriteFileBytes(work / L"script.txt", "out Progress=0.5\\n\nsleep 300\nout State=Success\\n\n"));
+    ASSERT_TRUE(CreateKeys(kProductKey, {L""}));
+    ChildRun run(QuoteArgument(program) + L" " + QuoteArgument(L"-instdir=" + work.Path()));
+    ASSERT_TRUE(run.Started());
+    const HWND window = WaitForWindowOf(run.ProcessId(), L"mainWnd", kTimeoutMs);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return CentredInWorkArea(window); }, kTimeoutMs));
+
+    constexpr UINT kWorkerEventMessage = WM_USER + 1001;
+    for (LPARAM bogus : {LPARAM{0x10}, LPARAM{1}, LPARAM{-1}, LPARAM{0x10000}}) {
+        ASSERT_TRUE(PostMessageW(window, kWorkerEventMessage, 0, bogus));
+    }
+    // The window handles posted messages before the input that follows, so the click finds it
+    // past the forged ones.
+    ASSERT_TRUE(ClickUntil(
+        window, kUninstallButton, [&] { return !FileExists(work / L"inst.ep") || run.Wait(0); }, kTimeoutMs));
+    ASSERT_EQ(run.ExitCode(), STILL_ACTIVE) << "the program lived through the forged messages";
+    ASSERT_TRUE(ClickUntil(window, kFinishButton, [&] { return run.Wait(0); }, kTimeoutMs));
+    EXPECT_EQ(run.ExitCode(), 0u);
+    EXPECT_FALSE(KeyExists(kProductKey));
+    clearvo_test::DeleteTree(kProductKey);
+}
+
 TEST(WindowedRunTest, ASecondRunEndsWithMinusOneAndTheFirstGoesOn) {
     TempFolder work;
     const std::wstring program = work / L"lumetra_un_asa.exe";
