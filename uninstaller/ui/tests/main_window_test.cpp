@@ -326,8 +326,8 @@ TEST_F(MainWindowTest, NullAndUnknownWorkerEventsChangeNothing) {
         {[&] { return IsWindowVisible(window_->GetHWND()) != FALSE; },
          [&] {
              PostMessageW(window_->GetHWND(), WM_WORKER_EVENT, 0, 0);
-             PostWorkerEvent(window_->GetHWND(), 4242, 0.5, L"unknown");
-             PostWorkerEvent(window_->GetHWND(), 5001, 0.5, L"");
+             window_->PostWorkerEvent(4242, 0.5, L"unknown");
+             window_->PostWorkerEvent(5001, 0.5, L"");
          }},
         {[&] { return true; },
          [&] {
@@ -401,10 +401,10 @@ TEST_F(MainWindowTest, AFailureIsShownOnceAndLaterEventsOfTheRunAreIgnored) {
         {[&] { return IsWindowVisible(window_->GetHWND()) != FALSE; },
          [&] {
              for (int i = 0; i < 40; ++i) {
-                 PostWorkerEvent(window_->GetHWND(), i % 2 == 0 ? 1001 : 5004, 0.0, L"boom");
+                 window_->PostWorkerEvent(i % 2 == 0 ? 1001 : 5004, 0.0, L"boom");
              }
-             PostWorkerEvent(window_->GetHWND(), 5002, 0.5, L"");
-             PostWorkerEvent(window_->GetHWND(), 5003, 1.0, L"");
+             window_->PostWorkerEvent(5002, 0.5, L"");
+             window_->PostWorkerEvent(5003, 1.0, L"");
          }},
         // Every event has been handled once the queue holds no more posted messages.
         {[&] { return MessageBox() != nullptr && !PostedMessagesWaiting(); },

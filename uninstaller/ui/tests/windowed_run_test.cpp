@@ -113,6 +113,15 @@ private:
     std::wstring old_[2];
 };
 
+// Removes the product key that a test made, however the test ends.
+class ProductKeyRemoval {
+public:
+    ProductKeyRemoval() = default;
+    ~ProductKeyRemoval() { clearvo_test::DeleteTree(kProductKey); }
+    ProductKeyRemoval(const ProductKeyRemoval&) = delete;
+    ProductKeyRemoval& operator=(const ProductKeyRemoval&) = delete;
+};
+
 TEST(WindowedRunTest, TheWholeUninstallFromTheFirstStart) {
     if (KeyExists(kProductKey)) GTEST_SKIP() << "the product key exists outside the test";
     TempFolder root;
@@ -199,6 +208,7 @@ TEST(WindowedRunTest, WorkerEventsPostedByAnotherProgramAreIgnored) {
     ASSERT_TRUE(WriteFileBytes(work / L"inst.ep", "x"));
     ASSERT_TRUE(WriteFileBytes(work / L"script.txt", "out Progress=0.5\\n\nsleep 300\nout State=Success\\n\n"));
     ASSERT_TRUE(CreateKeys(kProductKey, {L""}));
+    const ProductKeyRemoval keyRemoval;
     ChildRun run(QuoteArgument(program) + L" " + QuoteArgument(L"-instdir=" + work.Path()));
     ASSERT_TRUE(run.Started());
     const HWND window = WaitForWindowOf(run.ProcessId(), L"mainWnd", kTimeoutMs);
@@ -217,7 +227,6 @@ TEST(WindowedRunTest, WorkerEventsPostedByAnotherProgramAreIgnored) {
     ASSERT_TRUE(ClickUntil(window, kFinishButton, [&] { return run.Wait(0); }, kTimeoutMs));
     EXPECT_EQ(run.ExitCode(), 0u);
     EXPECT_FALSE(KeyExists(kProductKey));
-    clearvo_test::DeleteTree(kProductKey);
 }
 
 TEST(WindowedRunTest, ASecondRunEndsWithMinusOneAndTheFirstGoesOn) {
