@@ -40,25 +40,25 @@ TEST(InstanceMutexTest, OnlyTheFirstHolderGetsTheLockUntilItReleases) {
     const std::wstring name = UniqueLockName();
     InstanceMutex first(name);
     first.TryLock();
-    ASSERT_NE(first.handle, nullptr);
-    const HANDLE held = first.handle;
+    ASSERT_NE(first.Handle(), nullptr);
+    const HANDLE held = first.Handle();
     first.TryLock();
-    EXPECT_EQ(first.handle, held) << "a held lock is kept as it is";
+    EXPECT_EQ(first.Handle(), held) << "a held lock is kept as it is";
 
     InstanceMutex second(name);
     second.TryLock();
-    EXPECT_EQ(second.handle, nullptr);
+    EXPECT_EQ(second.Handle(), nullptr);
 
     first.Release();
-    EXPECT_EQ(first.handle, nullptr);
+    EXPECT_EQ(first.Handle(), nullptr);
     second.TryLock();
-    EXPECT_NE(second.handle, nullptr);
+    EXPECT_NE(second.Handle(), nullptr);
 }
 
 TEST(InstanceMutexTest, TheLockIsTheNamedKernelObject) {
     InstanceMutex lock(UniqueLockName());
     lock.TryLock();
-    ASSERT_NE(lock.handle, nullptr);
+    ASSERT_NE(lock.Handle(), nullptr);
     // Another process would open the same object by the prefixed name.
     const HANDLE other = OpenMutexW(SYNCHRONIZE, FALSE, lock.ObjectName().c_str());
     EXPECT_NE(other, nullptr);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 using namespace testing_support;
@@ -113,6 +114,28 @@ private:
     std::wstring old_[2];
 };
 
+// Clearvo's windowed run started straight from `work`, with the stand-in worker copy beside it
+// playing `script` and `work` as the install folder; null when it could not be set up.
+std::unique_ptr<ChildRun> StartWindowedCopy(const TempFolder& work, const std::string& script) {
+    const std::wstring program = work / L"lumetra_un_asa.exe";
+    if (!CopyFileW(DistPath(L"Clearvo.exe").c_str(), program.c_str(), FALSE) ||
+        !CopyFileW(PeerPath(L"clearvo_test_worker.exe").c_str(), (work / L"lumetra_clearvo_worker.exe").c_str(),
+                   FALSE) ||
+        !WriteFileBytes(work / L"script.txt", script)) {
+        return nullptr;
+    }
+    auto run = std::make_unique<ChildRun>(QuoteArgument(program) + L" " + QuoteArgument(L"-instdir=" + work.Path()));
+    if (!run->Started()) return nullptr;
+    return run;
+}
+
+// The run's main window once it shows centred (the clicks aim at its buttons); null otherwise.
+HWND WaitForCentredWindowOf(const ChildRun& run) {
+    const HWND window = WaitForWindowOf(run.ProcessId(), L"mainWnd", kTimeoutMs);
+    if (window == nullptr || !WaitUntil([&] { return CentredInWorkArea(window); }, kTimeoutMs)) return nullptr;
+    return window;
+}
+
 // Removes the product key that a test made, however the test ends.
 class ProductKeyRemoval {
 public:
@@ -171,16 +194,11 @@ TEST(WindowedRunTest, TheWholeUninstallFromTheFirstStart) {
 // A worker that floods error lines: one box, and the program ends normally once it is closed.
 TEST(WindowedRunTest, AFloodOfWorkerErrorsShowsOneBoxAndEndsWhenItIsClosed) {
     TempFolder work;
-    const std::wstring program = work / L"lumetra_un_asa.exe";
-    ASSERT_TRUE(CopyFileW(DistPath(L"Clearvo.exe").c_str(), program.c_str(), FALSE));
-    ASSERT_TRUE(CopyFileW(PeerPath(L"clearvo_test_worker.exe").c_str(), (work / L"lumetra_clearvo_worker.exe").c_str(),
-                          FALSE));
-    ASSERT_TRUE(WriteFileBytes(work / L"script.txt", "repeat 3000 Error=boom\\n\n"));
-    ChildRun run(QuoteArgument(program) + L" " + QuoteArgument(L"-instdir=" + work.Path()));
-    ASSERT_TRUE(run.Started());
-    const HWND window = WaitForWindowOf(run.ProcessId(), L"mainWnd", kTimeoutMs);
+    const std::unique_ptr<ChildRun> started = StartWindowedCopy(work, "repeat 3000 Error=boom\\n\n");
+    ASSERT_NE(started, nullptr);
+    ChildRun& run = *started;
+    const HWND window = WaitForCentredWindowOf(run);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return CentredInWorkArea(window); }, kTimeoutMs));
     ASSERT_TRUE(ClickUntil(
         window, kUninstallButton, [&] { return !TopLevelWindowsOf(run.ProcessId(), L"MessageBox1Wnd").empty(); },
         kTimeoutMs));
@@ -201,19 +219,15 @@ TEST(WindowedRunTest, AFloodOfWorkerErrorsShowsOneBoxAndEndsWhenItIsClosed) {
 TEST(WindowedRunTest, WorkerEventsPostedByAnotherProgramAreIgnored) {
     if (KeyExists(kProductKey)) GTEST_SKIP() << "the product key exists outside the test";
     TempFolder work;
-    const std::wstring program = work / L"lumetra_un_asa.exe";
-    ASSERT_TRUE(CopyFileW(DistPath(L"Clearvo.exe").c_str(), program.c_str(), FALSE));
-    ASSERT_TRUE(CopyFileW(PeerPath(L"clearvo_test_worker.exe").c_str(), (work / L"lumetra_clearvo_worker.exe").c_str(),
-                          FALSE));
     ASSERT_TRUE(WriteFileBytes(work / L"inst.ep", "x"));
-    ASSERT_TRUE(WriteFileBytes(work / L"script.txt", "out Progress=0.5\\n\nsleep 300\nout State=Success\\n\n"));
     ASSERT_TRUE(CreateKeys(kProductKey, {L""}));
     const ProductKeyRemoval keyRemoval;
-    ChildRun run(QuoteArgument(program) + L" " + QuoteArgument(L"-instdir=" + work.Path()));
-    ASSERT_TRUE(run.Started());
-    const HWND window = WaitForWindowOf(run.ProcessId(), L"mainWnd", kTimeoutMs);
+    const std::unique_ptr<ChildRun> started =
+        StartWindowedCopy(work, "out Progress=0.5\\n\nsleep 300\nout State=Success\\n\n");
+    ASSERT_NE(started, nullptr);
+    ChildRun& run = *started;
+    const HWND window = WaitForCentredWindowOf(run);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return CentredInWorkArea(window); }, kTimeoutMs));
 
     constexpr UINT kWorkerEventMessage = WM_USER + 1001;
     for (LPARAM bogus : {LPARAM{0x10}, LPARAM{1}, LPARAM{-1}, LPARAM{0x10000}}) {
