@@ -65,6 +65,19 @@ TEST(InstanceMutexTest, TheLockIsTheNamedKernelObject) {
     if (other != nullptr) CloseHandle(other);
 }
 
+// A run that ends without releasing by hand still lets the next one in.
+TEST(InstanceMutexTest, AHeldLockGoesWithTheObject) {
+    const std::wstring name = UniqueLockName();
+    {
+        InstanceMutex first(name);
+        first.TryLock();
+        ASSERT_NE(first.Handle(), nullptr);
+    }
+    InstanceMutex next(name);
+    next.TryLock();
+    EXPECT_NE(next.Handle(), nullptr);
+}
+
 // A program copied under `name` that idles until the test ends it.
 class IdleProgram {
 public:

@@ -28,15 +28,13 @@ public:
 
     // Read from "set.ini" in the install folder.
     std::wstring ReadSensorIniPath() const;
-    // Step of the finish clean-up: the analytics settings file read when the skin was loaded.
-    void RemoveSensorIni();
 
 protected:
     void OnSkinLoaded() override;
     void OnControlClick(DuiLib::TNotifyUI& msg) override;
     LRESULT OnOtherMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& handled) override;
-    // WM_TIMER passes through here on its way to the kit, which runs the control timers; the
-    // window itself has none.
+    // WM_TIMER passes through here on its way to the kit, which runs the control timers (the
+    // finish timer among them); the window handles none of its own.
     LRESULT OnTimer(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnWorkerMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& handled);
 
@@ -46,6 +44,8 @@ private:
     void SetProductNameLabels();
     void OnMainTabSelected();
     void OnUninstallDone();
+    // Step of the finish clean-up: the analytics settings file read when the skin was loaded.
+    void RemoveSensorIni();
     void ShowFailure(const std::wstring& text);
 
     DuiLib::CControlUI* m_winCtn = nullptr;
