@@ -10,8 +10,15 @@
 
 namespace {
 
+// Owners of what the account functions hand out, each freed the way its maker requires.
 struct WtsFreeDeleter {
     void operator()(wchar_t* buffer) const { WtsApi::Get().FreeMemory(buffer); }
+};
+struct NetApiBufferDeleter {
+    void operator()(BYTE* buffer) const { NetApi::Get().BufferFree(buffer); }
+};
+struct SidDeleter {
+    void operator()(void* sid) const { FreeSid(sid); }
 };
 
 }  // namespace
@@ -34,21 +41,20 @@ bool GetConsoleUserName(std::wstring& userName) {
 bool IsAdminAccount(const wchar_t* userName) {
     if (userName == nullptr || *userName == L'\0') return false;
     LPBYTE buffer = nullptr;
-    if (NetApi::Get().UserGetInfo(nullptr, userName, 1, &buffer) != NERR_Success) return false;
-    const bool admin = reinterpret_cast<const USER_INFO_1*>(buffer)->usri1_priv == USER_PRIV_ADMIN;
-    NetApi::Get().BufferFree(buffer);
-    return admin;
+    const NET_API_STATUS status = NetApi::Get().UserGetInfo(nullptr, userName, 1, &buffer);
+    const std::unique_ptr<BYTE, NetApiBufferDeleter> owned(buffer);
+    if (status != NERR_Success || !owned) return false;
+    return reinterpret_cast<const USER_INFO_1*>(owned.get())->usri1_priv == USER_PRIV_ADMIN;
 }
 
 bool IsUserInAdminGroup() {
     SID_IDENTIFIER_AUTHORITY ntAuthority = SECURITY_NT_AUTHORITY;
-    PSID administrators = nullptr;
+    PSID sid = nullptr;
     if (!AllocateAndInitializeSid(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0,
-                                  0, 0, 0, &administrators)) {
+                                  0, 0, 0, &sid)) {
         return false;
     }
+    const std::unique_ptr<void, SidDeleter> administrators(sid);
     BOOL member = FALSE;
-    const BOOL checked = CheckTokenMembership(nullptr, administrators, &member);
-    FreeSid(administrators);
-    return checked && member;
+    return CheckTokenMembership(nullptr, administrators.get(), &member) && member;
 }

@@ -1,17 +1,14 @@
 #include "FinishCleanup.h"
 
 #include "RegOperator.h"
-#include "SensorIni.h"
 
 #include <windows.h>
 #include <strsafe.h>
 
-void RemoveLeftovers(const std::wstring& installDir, const std::wstring& sensorIniPath) {
+void RemoveInstallMarkers(const std::wstring& installDir) {
     // Fixed names: they do not follow the payload names of the settings file.
     DeleteFileW((installDir + L"\\inst.ep").c_str());
     DeleteFileW((installDir + L"\\unins.ep").c_str());
-    RemoveSensorIni(sensorIniPath);
-    RemoveProductKey();
 }
 
 bool RemoveProductKey() {

@@ -3,13 +3,14 @@
 
 #include <string>
 
-// Keeps two windowed runs from overlapping, across processes: the named mutex is created owned;
-// a run that finds it already there does not hold the lock.
-struct InstanceMutex {
-    std::wstring name;
-    HANDLE handle = nullptr;
+#include "UniqueHandle.h"
 
-    explicit InstanceMutex(std::wstring lockName) : name(std::move(lockName)) {}
+// Keeps two windowed runs from overlapping, across processes: the named mutex is created owned;
+// a run that finds it already there does not hold the lock. A held lock is released and its
+// handle closed when the object goes, at the latest.
+class InstanceMutex {
+public:
+    explicit InstanceMutex(std::wstring name) : m_name(std::move(name)) {}
     ~InstanceMutex() { Release(); }
     InstanceMutex(const InstanceMutex&) = delete;
     InstanceMutex& operator=(const InstanceMutex&) = delete;
@@ -18,6 +19,13 @@ struct InstanceMutex {
     void TryLock();
     // Releases and closes a held lock; nothing otherwise.
     void Release();
-    // The kernel object's name for `name`.
+
+    // The mutex while the lock is held, null otherwise.
+    HANDLE Handle() const { return m_handle.Get(); }
+    // The kernel object's name for the lock's name.
     std::wstring ObjectName() const;
+
+private:
+    std::wstring m_name;
+    Utils::UniqueHandle m_handle;
 };

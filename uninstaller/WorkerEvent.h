@@ -2,11 +2,11 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
-// What the runner's monitor thread hands to the main window: posted as WM_WORKER_EVENT with
-// the record in the second parameter; the window owns and frees it from then on.
+// What the runner's monitor thread hands to the main window: posted as WM_WORKER_EVENT with the
+// record's address in the second parameter. The record stays its poster's until the window takes
+// it through that poster (WorkerEventPoster).
 struct WorkerEvent {
     int32_t code;
     double value;
@@ -15,10 +15,5 @@ struct WorkerEvent {
 
 constexpr UINT WM_WORKER_EVENT = WM_USER + 1001;
 
-// Posts a new record to `window` while it is still a window; on the monitor thread. A full
-// queue is waited out as long as the window exists. True when the record was posted.
-bool PostWorkerEvent(HWND window, int32_t code, double value, const wchar_t* text);
-// The receiver's hold on a posted record (null for a null parameter).
-std::unique_ptr<WorkerEvent> TakeWorkerEvent(LPARAM lParam);
 // A progress fraction as the bar's value: times 100, cut towards zero, within 0..100.
 int ProgressPercent(double fraction);

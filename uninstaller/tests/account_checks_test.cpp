@@ -1,6 +1,7 @@
 #include "AccountChecks.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,11 @@ TEST(AccountChecksTest, TheConsoleUserIsTheUserRunningHere) {
 
 TEST(AccountChecksTest, NamesTheAccountDatabaseDoesNotHoldAreNoAdministrators) {
     for (const wchar_t* name : {L"", L"no-such-account-7f3a"}) EXPECT_FALSE(IsAdminAccount(name)) << name;
+}
+
+// The shell's own answer to the same question, reached another way.
+TEST(AccountChecksTest, MembershipOfTheAdministratorsGroupIsTheShellsAnswer) {
+    EXPECT_EQ(IsUserInAdminGroup(), IsUserAnAdmin() != FALSE);
 }
 
 }  // namespace

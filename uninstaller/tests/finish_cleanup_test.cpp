@@ -147,29 +147,23 @@ TEST(RemoveSensorIniTest, AnEmptyPathRemovesNothing) {
     EXPECT_TRUE(FolderExists(root / L"empty"));
 }
 
-class RemoveLeftoversTest : public ::testing::TestWithParam<bool> {};
+class RemoveInstallMarkersTest : public ::testing::TestWithParam<bool> {};
 
-TEST_P(RemoveLeftoversTest, DeletesTheTwoFixedFilesAndTheAnalyticsFile) {
+TEST_P(RemoveInstallMarkersTest, DeletesTheTwoFixedFilesOnly) {
     const bool trailingSeparator = GetParam();
     TempFolder install;
-    TempFolder data;
     for (const wchar_t* name : {L"inst.ep", L"unins.ep", L"clearvo.ep", L"clearvo.ini"}) {
         ASSERT_TRUE(WriteFileBytes(install / name, "x"));
     }
-    ASSERT_TRUE(MakeFolders(data.Path(), L"sa"));
-    const std::wstring sensorIni = data / L"sa\\sensors.ini";
-    ASSERT_TRUE(WriteFileBytes(sensorIni, "[a]\r\n"));
 
-    RemoveLeftovers(install.Path() + (trailingSeparator ? L"\\" : L""), sensorIni);
+    RemoveInstallMarkers(install.Path() + (trailingSeparator ? L"\\" : L""));
     EXPECT_FALSE(FileExists(install / L"inst.ep"));
     EXPECT_FALSE(FileExists(install / L"unins.ep"));
     EXPECT_TRUE(FileExists(install / L"clearvo.ep")) << "payload names of the settings are not removed";
     EXPECT_TRUE(FileExists(install / L"clearvo.ini"));
-    EXPECT_FALSE(FileExists(sensorIni));
-    EXPECT_FALSE(FolderExists(data / L"sa"));
 }
 
-INSTANTIATE_TEST_SUITE_P(InstallFolder, RemoveLeftoversTest, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(InstallFolder, RemoveInstallMarkersTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "TrailingSeparator" : "Plain");
                          });

@@ -9,10 +9,14 @@
 #include "testing/PeerPath.h"
 #include "testing/TempFolder.h"
 #include "testing/CaseName.h"
+#include "testing/WaitUntil.h"
 
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <ostream>
@@ -36,29 +40,42 @@ TEST(InstanceMutexTest, OnlyTheFirstHolderGetsTheLockUntilItReleases) {
     const std::wstring name = UniqueLockName();
     InstanceMutex first(name);
     first.TryLock();
-    ASSERT_NE(first.handle, nullptr);
-    const HANDLE held = first.handle;
+    ASSERT_NE(first.Handle(), nullptr);
+    const HANDLE held = first.Handle();
     first.TryLock();
-    EXPECT_EQ(first.handle, held) << "a held lock is kept as it is";
+    EXPECT_EQ(first.Handle(), held) << "a held lock is kept as it is";
 
     InstanceMutex second(name);
     second.TryLock();
-    EXPECT_EQ(second.handle, nullptr);
+    EXPECT_EQ(second.Handle(), nullptr);
 
     first.Release();
-    EXPECT_EQ(first.handle, nullptr);
+    EXPECT_EQ(first.Handle(), nullptr);
     second.TryLock();
-    EXPECT_NE(second.handle, nullptr);
+    EXPECT_NE(second.Handle(), nullptr);
 }
 
 TEST(InstanceMutexTest, TheLockIsTheNamedKernelObject) {
     InstanceMutex lock(UniqueLockName());
     lock.TryLock();
-    ASSERT_NE(lock.handle, nullptr);
+    ASSERT_NE(lock.Handle(), nullptr);
     // Another process would open the same object by the prefixed name.
     const HANDLE other = OpenMutexW(SYNCHRONIZE, FALSE, lock.ObjectName().c_str());
     EXPECT_NE(other, nullptr);
     if (other != nullptr) CloseHandle(other);
+}
+
+// A run that ends without releasing by hand still lets the next one in.
+TEST(InstanceMutexTest, AHeldLockGoesWithTheObject) {
+    const std::wstring name = UniqueLockName();
+    {
+        InstanceMutex first(name);
+        first.TryLock();
+        ASSERT_NE(first.Handle(), nullptr);
+    }
+    InstanceMutex next(name);
+    next.TryLock();
+    EXPECT_NE(next.Handle(), nullptr);
 }
 
 // A program copied under `name` that idles until the test ends it.
@@ -113,48 +130,12 @@ private:
     HWND window_;
 };
 
-// The next WM_WORKER_EVENT in the thread's queue, taken over; null when none is there.
-std::unique_ptr<WorkerEvent> NextPosted() {
-    MSG message{};
-    if (!PeekMessageW(&message, nullptr, WM_WORKER_EVENT, WM_WORKER_EVENT, PM_REMOVE)) return nullptr;
-    EXPECT_EQ(message.wParam, 0u);
-    return TakeWorkerEvent(message.lParam);
-}
-
-TEST(PostWorkerEventTest, PostsACopyOfTheEventToTheWindow) {
-    EventSink sink;
-    ASSERT_NE(sink.Window(), nullptr);
-    std::wstring text = L"卸载失败";
-    PostWorkerEvent(sink.Window(), 1001, 0.25, text.c_str());
-    text = L"changed";
-    PostWorkerEvent(sink.Window(), 5002, 0.5, L"");
-
-    const std::unique_ptr<WorkerEvent> first = NextPosted();
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->code, 1001);
-    EXPECT_EQ(first->value, 0.25);
-    EXPECT_EQ(first->text, L"卸载失败");
-    const std::unique_ptr<WorkerEvent> second = NextPosted();
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->code, 5002);
-    EXPECT_EQ(second->text, L"");
-    EXPECT_EQ(NextPosted(), nullptr);
-}
-
-TEST(PostWorkerEventTest, AGoneWindowGetsNothing) {
-    EventSink sink;
-    const HWND window = sink.Window();
-    sink.Destroy();
-    PostWorkerEvent(window, 5003, 1.0, L"");
-    PostWorkerEvent(nullptr, 5003, 1.0, L"");
-    EXPECT_EQ(NextPosted(), nullptr);
-}
-
 // What the window would handle: the records in its queue, taken through the poster.
 std::vector<WorkerEvent> TakeAllPosted(WorkerEventPoster& poster) {
     std::vector<WorkerEvent> events;
     MSG message{};
     while (PeekMessageW(&message, nullptr, WM_WORKER_EVENT, WM_WORKER_EVENT, PM_REMOVE)) {
+        EXPECT_EQ(message.wParam, 0u);
         if (std::unique_ptr<WorkerEvent> event = poster.Take(message.lParam)) events.push_back(*event);
     }
     return events;
@@ -164,6 +145,35 @@ std::vector<std::pair<int32_t, double>> CodesAndValues(const std::vector<WorkerE
     std::vector<std::pair<int32_t, double>> result;
     for (const WorkerEvent& event : events) result.emplace_back(event.code, event.value);
     return result;
+}
+
+TEST(WorkerEventPosterTest, PostsACopyOfTheEventToTheWindow) {
+    EventSink sink;
+    ASSERT_NE(sink.Window(), nullptr);
+    WorkerEventPoster poster;
+    std::wstring text = L"卸载失败";
+    poster.Post(sink.Window(), 1001, 0.25, text.c_str());
+    text = L"changed";
+    poster.Post(sink.Window(), 5002, 0.5, nullptr);
+
+    const std::vector<WorkerEvent> events = TakeAllPosted(poster);
+    EXPECT_EQ(CodesAndValues(events), (std::vector<std::pair<int32_t, double>>{{1001, 0.25}, {5002, 0.5}}));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].text, L"卸载失败");
+    EXPECT_EQ(events[1].text, L"");
+    EXPECT_EQ(poster.Held(), 0u);
+}
+
+TEST(WorkerEventPosterTest, AGoneWindowGetsNothingAndNothingIsKept) {
+    EventSink sink;
+    const HWND window = sink.Window();
+    sink.Destroy();
+    WorkerEventPoster poster;
+    poster.Post(window, 5003, 1.0, L"");
+    poster.Post(nullptr, 5003, 1.0, L"");
+    poster.Post(window, 5002, 0.5, L"");
+    EXPECT_TRUE(TakeAllPosted(poster).empty());
+    EXPECT_EQ(poster.Held(), 0u);
 }
 
 // A burst of progress while the window is busy leaves one progress record in its queue, which
@@ -190,15 +200,120 @@ TEST(WorkerEventPosterTest, ProgressCoalescesAndEveryOtherEventArrives) {
     EXPECT_EQ(CodesAndValues(TakeAllPosted(poster)), (std::vector<std::pair<int32_t, double>>{{5002, 0.75}}));
 }
 
-// A progress record that did not come through the poster keeps its own value.
-TEST(WorkerEventPosterTest, AForeignProgressRecordKeepsItsValue) {
+// Whatever another program puts in the message: no address, an address of something else, a
+// record just like the poster's, a record of the poster's out of its turn, or one already taken.
+TEST(WorkerEventPosterTest, TakesOnlyItsOldestRecordAndNothingElse) {
     EventSink sink;
+    ASSERT_NE(sink.Window(), nullptr);
     WorkerEventPoster poster;
-    PostWorkerEvent(sink.Window(), 5002, 0.5, L"");
-    EXPECT_EQ(CodesAndValues(TakeAllPosted(poster)), (std::vector<std::pair<int32_t, double>>{{5002, 0.5}}));
+    poster.Post(sink.Window(), 5002, 0.5, L"");
+    poster.Post(sink.Window(), 1001, 0.0, L"first");
+    poster.Post(sink.Window(), 5003, 0.0, L"");
+    std::vector<LPARAM> posted;
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, WM_WORKER_EVENT, WM_WORKER_EVENT, PM_REMOVE)) posted.push_back(message.lParam);
+    ASSERT_EQ(posted.size(), 3u);
+
+    const auto lookAlike = std::make_unique<WorkerEvent>(WorkerEvent{5003, 1.0, L""});
+    const auto notARecord = std::make_unique<std::wstring>(L"not a record");
+    for (LPARAM forged : {LPARAM{0}, LPARAM{0x10}, LPARAM{-1}, reinterpret_cast<LPARAM>(notARecord.get()),
+                          reinterpret_cast<LPARAM>(lookAlike.get()), posted[2], posted[1]}) {
+        EXPECT_EQ(poster.Take(forged), nullptr) << forged;
+    }
+    EXPECT_EQ(poster.Held(), 3u);
+
+    std::vector<WorkerEvent> taken;
+    for (LPARAM real : posted) {
+        std::unique_ptr<WorkerEvent> event = poster.Take(real);
+        ASSERT_NE(event, nullptr);
+        taken.push_back(*event);
+        EXPECT_EQ(poster.Take(real), nullptr) << "a record is taken once";
+    }
+    EXPECT_EQ(CodesAndValues(taken), (std::vector<std::pair<int32_t, double>>{{5002, 0.5}, {1001, 0.0}, {5003, 0.0}}));
+    EXPECT_EQ(poster.Held(), 0u);
+    EXPECT_EQ(*notARecord, L"not a record");
+    EXPECT_EQ(lookAlike->code, 5003);
 }
 
-TEST(TakeWorkerEventTest, ANullParameterGivesNoRecord) { EXPECT_EQ(TakeWorkerEvent(0), nullptr); }
+// A window of the test's thread that notes the second parameter of each worker-event message
+// dispatched to it, and takes nothing.
+class NotingSink {
+public:
+    NotingSink() {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = &NotingSink::Procedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = kClassName;
+        RegisterClassW(&windowClass);  // fails harmlessly when a test before made it
+        window_ = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        noted_ = &notes_;
+    }
+    ~NotingSink() {
+        if (IsWindow(window_)) DestroyWindow(window_);
+        noted_ = nullptr;
+    }
+    NotingSink(const NotingSink&) = delete;
+    NotingSink& operator=(const NotingSink&) = delete;
+
+    HWND Window() const { return window_; }
+    std::deque<LPARAM>& Noted() { return notes_; }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_WORKER_EVENT && noted_ != nullptr) noted_->push_back(lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    static constexpr wchar_t kClassName[] = L"ClearvoTestNotingSink";
+    static std::deque<LPARAM>* noted_;
+    HWND window_ = nullptr;
+    std::deque<LPARAM> notes_;
+};
+
+std::deque<LPARAM>* NotingSink::noted_ = nullptr;
+
+// A window that stops taking records holds up the monitor thread at the limit instead of letting
+// the records pile up; every event still arrives, in order.
+TEST(WorkerEventPosterTest, TheRecordsHeldStayWithinTheLimit) {
+    NotingSink sink;
+    ASSERT_NE(sink.Window(), nullptr);
+    constexpr size_t kLimit = 4;
+    constexpr int kEvents = 40;
+    WorkerEventPoster poster(kLimit);
+    std::atomic<int> posted{0};
+    std::thread monitor([&] {
+        for (int i = 0; i < kEvents; ++i) {
+            poster.Post(sink.Window(), 1001, i, L"");
+            ++posted;
+        }
+    });
+    const bool filled = WaitUntil([&] { return poster.Held() == kLimit; }, 30000);
+    std::vector<double> values;
+    size_t mostHeld = 0;
+    while (values.size() < static_cast<size_t>(kEvents) && WaitUntil([&] { return !sink.Noted().empty(); }, 30000)) {
+        mostHeld = std::max(mostHeld, poster.Held());
+        const LPARAM next = sink.Noted().front();
+        sink.Noted().pop_front();
+        if (std::unique_ptr<WorkerEvent> event = poster.Take(next)) values.push_back(event->value);
+    }
+    DestroyWindow(sink.Window());  // a monitor thread still waiting for room stops waiting
+    monitor.join();
+    EXPECT_TRUE(filled);
+    EXPECT_EQ(posted, kEvents);
+    EXPECT_EQ(mostHeld, kLimit);
+    ASSERT_EQ(values.size(), static_cast<size_t>(kEvents));
+    for (int i = 0; i < kEvents; ++i) EXPECT_EQ(values[i], i);
+}
+
+// The monitor thread does not wait for room in a poster whose window is gone.
+TEST(WorkerEventPosterTest, AFullPosterOfAGoneWindowDoesNotWait) {
+    EventSink sink;
+    WorkerEventPoster poster(1);
+    poster.Post(sink.Window(), 1001, 0.0, L"");
+    ASSERT_EQ(poster.Held(), 1u);
+    sink.Destroy();
+    poster.Post(sink.Window(), 5003, 1.0, L"");
+    EXPECT_EQ(poster.Held(), 1u);
+}
 
 struct PercentCase {
     double fraction;

@@ -49,10 +49,6 @@ CMainWnd::~CMainWnd() {
     m_worker.reset();
 }
 
-LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    return CDuiFrame::HandleMessage(uMsg, wParam, lParam);
-}
-
 void CMainWnd::OnSkinLoaded() {
     CDuiFrame::OnSkinLoaded();
     const LONG_PTR style = GetWindowLongPtrW(m_hWnd, GWL_STYLE);
@@ -77,7 +73,7 @@ void CMainWnd::OnSkinLoaded() {
 
     m_sensorIniPath = ReadSensorIniPath();
     m_worker = std::make_unique<UninstallWorker>(
-        [this](int32_t code, double value, const wchar_t* text) { m_eventPoster.Post(m_hWnd, code, value, text); },
+        [this](int32_t code, double value, const wchar_t* text) { PostWorkerEvent(code, value, text); },
         GetWorkerCopyPath().c_str(), m_installDir.c_str());
     DuiLib::CPaintManagerUI::AddMultiLanguageString(1, kProductName);
 }
@@ -157,7 +153,12 @@ LRESULT CMainWnd::OnOtherMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& 
 
 LRESULT CMainWnd::OnTimer(UINT, WPARAM, LPARAM, bool&) { return 0; }
 
+void CMainWnd::PostWorkerEvent(int32_t code, double value, const wchar_t* text) {
+    m_eventPoster.Post(m_hWnd, code, value, text);
+}
+
 LRESULT CMainWnd::OnWorkerMessage(UINT, WPARAM, LPARAM lParam, bool&) {
+    // Only a record that the poster still holds: anyone may post this message.
     const std::unique_ptr<WorkerEvent> event = m_eventPoster.Take(lParam);
     // The failure box runs a message loop that handles the next events: without this, every
     // further failure would open one more box inside the last.
@@ -194,7 +195,10 @@ void CMainWnd::OnUninstallDone() {
     }
     // The finish page follows on the first tick, never sooner.
     m_pm.SetTimer(m_pm.GetRoot(), kFinishTimerId, kFinishDelayMs);
-    RemoveLeftovers(m_installDir, m_sensorIniPath);
+    // Each step whatever became of the one before.
+    RemoveInstallMarkers(m_installDir);
+    RemoveSensorIni();
+    RemoveProductKey();
 }
 
 std::wstring CMainWnd::ReadSensorIniPath() const { return ::ReadSensorIniPath(m_installDir); }

@@ -22,15 +22,19 @@ public:
 
     void OnNotification(DuiLib::TNotifyUI& msg) override;
 
+    // The runner's callback, on its monitor thread: hands the event to the window's thread while
+    // the window exists.
+    void PostWorkerEvent(int32_t code, double value, const wchar_t* text);
+
     // Read from "set.ini" in the install folder.
     std::wstring ReadSensorIniPath() const;
-    void RemoveSensorIni();
 
 protected:
-    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnSkinLoaded() override;
     void OnControlClick(DuiLib::TNotifyUI& msg) override;
     LRESULT OnOtherMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& handled) override;
+    // WM_TIMER passes through here on its way to the kit, which runs the control timers (the
+    // finish timer among them); the window handles none of its own.
     LRESULT OnTimer(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnWorkerMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& handled);
 
@@ -40,6 +44,8 @@ private:
     void SetProductNameLabels();
     void OnMainTabSelected();
     void OnUninstallDone();
+    // Step of the finish clean-up: the analytics settings file read when the skin was loaded.
+    void RemoveSensorIni();
     void ShowFailure(const std::wstring& text);
 
     DuiLib::CControlUI* m_winCtn = nullptr;
@@ -53,7 +59,7 @@ private:
     DuiLib::CControlUI* m_titleGrpCtn = nullptr;
     DuiLib::CProgressUI* m_installPrg = nullptr;
     std::unique_ptr<UninstallWorker> m_worker;
-    WorkerEventPoster m_eventPoster;  // the runner's callback posts through it
+    WorkerEventPoster m_eventPoster;  // holds each posted event until the window takes it
     DuiLib::CControlUI* m_sTitleLogo = nullptr;
     const std::wstring m_installDir;
     std::wstring m_sensorIniPath;

@@ -17,7 +17,7 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
 int RunWindowed(HINSTANCE instance, const std::wstring& installDir) {
     InstanceMutex lock(L"UnInstaller_lumetra");
     lock.TryLock();
-    if (lock.handle == nullptr) return -1;
+    if (lock.Handle() == nullptr) return -1;
 
     DuiLib::CPaintManagerUI::SetInstance(instance);
     UseSevenZipSkinPackage();

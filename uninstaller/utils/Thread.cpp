@@ -46,9 +46,9 @@ void SetThreadDebugName(DWORD threadId, const char* name) {
 
 Thread::Thread(Callable callable, void* parameter, const wchar_t* name)
     : m_callable(std::move(callable)), m_parameter(parameter), m_name(name != nullptr ? name : L"") {
-    m_handle = reinterpret_cast<HANDLE>(
-        _beginthreadex(nullptr, 0, &Thread::CallBack, this, CREATE_SUSPENDED, &m_threadId));
-    if (m_handle == nullptr) return;
+    m_handle = UniqueHandle(reinterpret_cast<HANDLE>(
+        _beginthreadex(nullptr, 0, &Thread::CallBack, this, CREATE_SUSPENDED, &m_threadId)));
+    if (!m_handle.Valid()) return;
     // Named while still suspended, so the debugger knows it from its first instruction.
     const std::string debugName =
         m_name.empty() ? "t" + std::to_string(m_threadId) : WideToAnsiString(m_name);
@@ -56,11 +56,8 @@ Thread::Thread(Callable callable, void* parameter, const wchar_t* name)
 }
 
 Thread::~Thread() {
-    if (m_handle != nullptr) {
-        WaitForSingleObject(m_handle, INFINITE);
-        CloseHandle(m_handle);
-        m_handle = nullptr;
-    }
+    if (m_handle.Valid()) WaitForSingleObject(m_handle.Get(), INFINITE);
+    m_handle.Reset();
     m_threadId = static_cast<unsigned int>(-1);
     m_name.clear();
     m_callable = nullptr;
@@ -71,7 +68,8 @@ unsigned int __stdcall Thread::CallBack(void* self) {
     CLEARVO_LOG(L"Utils::Thread::CallBack", kThreadBeginLogLine, L"THREAD BEGIN\r\n");
     thread->m_callable(thread->m_parameter);
     CLEARVO_LOG(L"Utils::Thread::CallBack", kThreadEndLogLine, L"THREAD END\r\n");
-    _endthreadex(0);
+    // Returning ends the thread through _endthreadex(0) after this frame has unwound; calling it
+    // here would end the thread inside the frame.
     return 0;
 }
 

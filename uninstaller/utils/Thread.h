@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+#include "UniqueHandle.h"
+
 #include <functional>
 #include <string>
 
@@ -20,14 +22,14 @@ public:
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;
 
-    HANDLE Handle() const { return m_handle; }
+    HANDLE Handle() const { return m_handle.Get(); }
     DWORD Id() const { return m_threadId; }
 
 private:
     static unsigned int __stdcall CallBack(void* self);
 
     unsigned int m_threadId = 0;
-    HANDLE m_handle = nullptr;
+    UniqueHandle m_handle;
     Callable m_callable;
     void* m_parameter;
     std::wstring m_name;

@@ -326,8 +326,8 @@ TEST_F(MainWindowTest, NullAndUnknownWorkerEventsChangeNothing) {
         {[&] { return IsWindowVisible(window_->GetHWND()) != FALSE; },
          [&] {
              PostMessageW(window_->GetHWND(), WM_WORKER_EVENT, 0, 0);
-             PostWorkerEvent(window_->GetHWND(), 4242, 0.5, L"unknown");
-             PostWorkerEvent(window_->GetHWND(), 5001, 0.5, L"");
+             window_->PostWorkerEvent(4242, 0.5, L"unknown");
+             window_->PostWorkerEvent(5001, 0.5, L"");
          }},
         {[&] { return true; },
          [&] {
@@ -346,6 +346,51 @@ TEST_F(MainWindowTest, NullAndUnknownWorkerEventsChangeNothing) {
 
 bool PostedMessagesWaiting() { return (HIWORD(GetQueueStatus(QS_POSTMESSAGE)) & QS_POSTMESSAGE) != 0; }
 
+// Any program of the user may post the worker-event message to the window. Whatever its second
+// parameter holds - no address at all, or the address of a record just like the runner's that
+// the runner did not make - the window neither reads, frees nor acts on it, and the run that
+// follows goes through.
+TEST_F(MainWindowTest, ForgedWorkerEventsAreIgnoredAndTheRunStillGoesThrough) {
+    WorkerScript("out Progress=0.5\\n\nsleep 300\nout State=Success\\n\n");
+    // Records that would end or fail the run, or move the bar, were they taken.
+    std::vector<std::unique_ptr<WorkerEvent>> lookAlikes;
+    lookAlikes.push_back(std::make_unique<WorkerEvent>(WorkerEvent{5003, 1.0, L""}));
+    lookAlikes.push_back(std::make_unique<WorkerEvent>(WorkerEvent{1001, 0.0, L"forged"}));
+    lookAlikes.push_back(std::make_unique<WorkerEvent>(WorkerEvent{5002, 0.75, L""}));
+    const auto notARecord = std::make_unique<std::wstring>(L"not a record");
+    int barAfterForgeries = -1;
+    int pageAfterForgeries = -1;
+    bool boxAfterForgeries = true;
+    const bool ran = Run({
+        {[&] { return IsWindowVisible(window_->GetHWND()) != FALSE; },
+         [&] {
+             const HWND window = window_->GetHWND();
+             for (LPARAM bogus : {LPARAM{0x10}, LPARAM{1}, LPARAM{-1}, reinterpret_cast<LPARAM>(notARecord.get())}) {
+                 PostMessageW(window, WM_WORKER_EVENT, 0, bogus);
+             }
+             for (const auto& record : lookAlikes) {
+                 PostMessageW(window, WM_WORKER_EVENT, 0, reinterpret_cast<LPARAM>(record.get()));
+             }
+         }},
+        {[&] { return !PostedMessagesWaiting(); },
+         [&] {
+             barAfterForgeries = Bar();
+             pageAfterForgeries = Page();
+             boxAfterForgeries = MessageBox() != nullptr;
+             Click(L"uninsBtn");
+         }},
+        {[&] { return Page() == 2; }, [&] { Click(L"finishBtn"); }},
+    });
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(barAfterForgeries, 0);
+    EXPECT_EQ(pageAfterForgeries, 0);
+    EXPECT_FALSE(boxAfterForgeries);
+    EXPECT_EQ(*notARecord, L"not a record") << "foreign memory is left alone";
+    EXPECT_EQ(lookAlikes[1]->text, L"forged");
+    EXPECT_FALSE(FileExists(install_ / L"inst.ep")) << "the real run's clean-up ran";
+    EXPECT_FALSE(KeyExists(kProductKey));
+}
+
 // Failures that come while the first one's box is up: that box stays the only one, and nothing
 // of the run after the failure acts.
 TEST_F(MainWindowTest, AFailureIsShownOnceAndLaterEventsOfTheRunAreIgnored) {
@@ -356,10 +401,10 @@ TEST_F(MainWindowTest, AFailureIsShownOnceAndLaterEventsOfTheRunAreIgnored) {
         {[&] { return IsWindowVisible(window_->GetHWND()) != FALSE; },
          [&] {
              for (int i = 0; i < 40; ++i) {
-                 PostWorkerEvent(window_->GetHWND(), i % 2 == 0 ? 1001 : 5004, 0.0, L"boom");
+                 window_->PostWorkerEvent(i % 2 == 0 ? 1001 : 5004, 0.0, L"boom");
              }
-             PostWorkerEvent(window_->GetHWND(), 5002, 0.5, L"");
-             PostWorkerEvent(window_->GetHWND(), 5003, 1.0, L"");
+             window_->PostWorkerEvent(5002, 0.5, L"");
+             window_->PostWorkerEvent(5003, 1.0, L"");
          }},
         // Every event has been handled once the queue holds no more posted messages.
         {[&] { return MessageBox() != nullptr && !PostedMessagesWaiting(); },

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 using namespace testing_support;
@@ -113,6 +114,37 @@ private:
     std::wstring old_[2];
 };
 
+// Clearvo's windowed run started straight from `work`, with the stand-in worker copy beside it
+// playing `script` and `work` as the install folder; null when it could not be set up.
+std::unique_ptr<ChildRun> StartWindowedCopy(const TempFolder& work, const std::string& script) {
+    const std::wstring program = work / L"lumetra_un_asa.exe";
+    if (!CopyFileW(DistPath(L"Clearvo.exe").c_str(), program.c_str(), FALSE) ||
+        !CopyFileW(PeerPath(L"clearvo_test_worker.exe").c_str(), (work / L"lumetra_clearvo_worker.exe").c_str(),
+                   FALSE) ||
+        !WriteFileBytes(work / L"script.txt", script)) {
+        return nullptr;
+    }
+    auto run = std::make_unique<ChildRun>(QuoteArgument(program) + L" " + QuoteArgument(L"-instdir=" + work.Path()));
+    if (!run->Started()) return nullptr;
+    return run;
+}
+
+// The run's main window once it shows centred (the clicks aim at its buttons); null otherwise.
+HWND WaitForCentredWindowOf(const ChildRun& run) {
+    const HWND window = WaitForWindowOf(run.ProcessId(), L"mainWnd", kTimeoutMs);
+    if (window == nullptr || !WaitUntil([&] { return CentredInWorkArea(window); }, kTimeoutMs)) return nullptr;
+    return window;
+}
+
+// Removes the product key that a test made, however the test ends.
+class ProductKeyRemoval {
+public:
+    ProductKeyRemoval() = default;
+    ~ProductKeyRemoval() { clearvo_test::DeleteTree(kProductKey); }
+    ProductKeyRemoval(const ProductKeyRemoval&) = delete;
+    ProductKeyRemoval& operator=(const ProductKeyRemoval&) = delete;
+};
+
 TEST(WindowedRunTest, TheWholeUninstallFromTheFirstStart) {
     if (KeyExists(kProductKey)) GTEST_SKIP() << "the product key exists outside the test";
     TempFolder root;
@@ -162,16 +194,11 @@ TEST(WindowedRunTest, TheWholeUninstallFromTheFirstStart) {
 // A worker that floods error lines: one box, and the program ends normally once it is closed.
 TEST(WindowedRunTest, AFloodOfWorkerErrorsShowsOneBoxAndEndsWhenItIsClosed) {
     TempFolder work;
-    const std::wstring program = work / L"lumetra_un_asa.exe";
-    ASSERT_TRUE(CopyFileW(DistPath(L"Clearvo.exe").c_str(), program.c_str(), FALSE));
-    ASSERT_TRUE(CopyFileW(PeerPath(L"clearvo_test_worker.exe").c_str(), (work / L"lumetra_clearvo_worker.exe").c_str(),
-                          FALSE));
-    ASSERT_TRUE(WriteFileBytes(work / L"script.txt", "repeat 3000 Error=boom\\n\n"));
-    ChildRun run(QuoteArgument(program) + L" " + QuoteArgument(L"-instdir=" + work.Path()));
-    ASSERT_TRUE(run.Started());
-    const HWND window = WaitForWindowOf(run.ProcessId(), L"mainWnd", kTimeoutMs);
+    const std::unique_ptr<ChildRun> started = StartWindowedCopy(work, "repeat 3000 Error=boom\\n\n");
+    ASSERT_NE(started, nullptr);
+    ChildRun& run = *started;
+    const HWND window = WaitForCentredWindowOf(run);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return CentredInWorkArea(window); }, kTimeoutMs));
     ASSERT_TRUE(ClickUntil(
         window, kUninstallButton, [&] { return !TopLevelWindowsOf(run.ProcessId(), L"MessageBox1Wnd").empty(); },
         kTimeoutMs));
@@ -185,6 +212,35 @@ TEST(WindowedRunTest, AFloodOfWorkerErrorsShowsOneBoxAndEndsWhenItIsClosed) {
     for (HWND box : TopLevelWindowsOf(run.ProcessId(), L"MessageBox1Wnd")) PostMessageW(box, WM_CLOSE, 0, 0);
     ASSERT_TRUE(run.Wait(kTimeoutMs));
     EXPECT_EQ(run.ExitCode(), 0u);
+}
+
+// Another program posts the worker-event message with values of its own: the window takes none
+// of them for a record, and the uninstall that follows runs to its end.
+TEST(WindowedRunTest, WorkerEventsPostedByAnotherProgramAreIgnored) {
+    if (KeyExists(kProductKey)) GTEST_SKIP() << "the product key exists outside the test";
+    TempFolder work;
+    ASSERT_TRUE(WriteFileBytes(work / L"inst.ep", "x"));
+    ASSERT_TRUE(CreateKeys(kProductKey, {L""}));
+    const ProductKeyRemoval keyRemoval;
+    const std::unique_ptr<ChildRun> started =
+        StartWindowedCopy(work, "out Progress=0.5\\n\nsleep 300\nout State=Success\\n\n");
+    ASSERT_NE(started, nullptr);
+    ChildRun& run = *started;
+    const HWND window = WaitForCentredWindowOf(run);
+    ASSERT_NE(window, nullptr);
+
+    constexpr UINT kWorkerEventMessage = WM_USER + 1001;
+    for (LPARAM bogus : {LPARAM{0x10}, LPARAM{1}, LPARAM{-1}, LPARAM{0x10000}}) {
+        ASSERT_TRUE(PostMessageW(window, kWorkerEventMessage, 0, bogus));
+    }
+    // The window handles posted messages before the input that follows, so the click finds it
+    // past the forged ones.
+    ASSERT_TRUE(ClickUntil(
+        window, kUninstallButton, [&] { return !FileExists(work / L"inst.ep") || run.Wait(0); }, kTimeoutMs));
+    ASSERT_EQ(run.ExitCode(), STILL_ACTIVE) << "the program lived through the forged messages";
+    ASSERT_TRUE(ClickUntil(window, kFinishButton, [&] { return run.Wait(0); }, kTimeoutMs));
+    EXPECT_EQ(run.ExitCode(), 0u);
+    EXPECT_FALSE(KeyExists(kProductKey));
 }
 
 TEST(WindowedRunTest, ASecondRunEndsWithMinusOneAndTheFirstGoesOn) {

@@ -56,4 +56,16 @@ TEST(ThreadTest, DestroyingAfterTheCallableReturnedDoesNotBlock) {
     EXPECT_LT(GetTickCount() - start, 5000u);
 }
 
+// The thread's handle goes with the object.
+TEST(ThreadTest, DestructionClosesTheThreadHandle) {
+    auto thread = std::make_unique<Utils::Thread>([](void*) -> unsigned int { return 0; }, nullptr, L"t");
+    const HANDLE handle = thread->Handle();
+    ASSERT_NE(handle, nullptr);
+    DWORD flags = 0;
+    ASSERT_TRUE(GetHandleInformation(handle, &flags));
+    ResumeThread(handle);
+    thread.reset();
+    EXPECT_FALSE(GetHandleInformation(handle, &flags));
+}
+
 }  // namespace
