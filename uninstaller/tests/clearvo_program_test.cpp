@@ -1,6 +1,7 @@
 // Clearvo.exe's first start as a user meets it: run under a debugger of ours that follows the
 // copy it starts, with the temporary folder pointed into a fresh test folder.
 #include "RegistryFixture.h"
+#include "UniqueHandle.h"
 #include "UnixLink.h"
 
 #include "testing/ChildRun.h"
@@ -74,6 +75,36 @@ int WaitEndingCopies(DebugCapture& capture) {
 }
 
 bool SameFile(const std::wstring& a, const std::wstring& b) { return lstrcmpiW(a.c_str(), b.c_str()) == 0; }
+
+// How many debuggees ran a program of that file name; Wine's own processes (its desktop, started
+// beside the first window) are not counted.
+size_t Started(const std::vector<DebuggeeProcess>& processes, const std::wstring& fileName) {
+    size_t count = 0;
+    for (const DebuggeeProcess& process : processes) {
+        const std::wstring& image = process.imagePath;
+        const size_t name = image.find_last_of(L"\\/");
+        if (SameFile(image.substr(name == std::wstring::npos ? 0 : name + 1), fileName)) ++count;
+    }
+    return count;
+}
+
+// The first debuggee that ran a program of that file name; null when none did.
+const DebuggeeProcess* FindStarted(const std::vector<DebuggeeProcess>& processes, const std::wstring& fileName) {
+    for (const DebuggeeProcess& process : processes) {
+        if (Started({process}, fileName) != 0) return &process;
+    }
+    return nullptr;
+}
+
+// The debuggees' programs and whether they ended, for a failure's message.
+std::string Described(const std::vector<DebuggeeProcess>& processes) {
+    std::string text;
+    for (const DebuggeeProcess& process : processes) {
+        text += (text.empty() ? "" : "; ") + std::string(process.imagePath.begin(), process.imagePath.end()) +
+                (process.ended ? " (ended)" : " (running)");
+    }
+    return text;
+}
 
 class ClearvoFirstStartTest : public ::testing::Test {
 protected:
@@ -186,9 +217,9 @@ TEST_F(ClearvoFirstStartTest, ALinkInTheWorkFoldersPlaceIsNeverWrittenThrough) {
     EXPECT_EQ(ReadFileBytes(outside + L"\\keep.txt"), "kept");
     EXPECT_EQ(ReadFileBytes(outside + L"\\lumetra_clearvo_worker.exe"), "planted worker");
     const std::vector<DebuggeeProcess> processes = capture.Processes();
-    ASSERT_EQ(processes.size(), 2u);
+    ASSERT_EQ(Started(processes, L"lumetra_un_asa.exe"), 1u) << Described(processes);
     // Started from a fresh folder beside the link, or under the name itself once the link is gone.
-    const std::wstring copy = processes[1].imagePath;
+    const std::wstring copy = FindStarted(processes, L"lumetra_un_asa.exe")->imagePath;
     const std::wstring folder = copy.substr(0, copy.find_last_of(L'\\'));
     EXPECT_EQ(_wcsnicmp(folder.c_str(), workFolder_.c_str(), workFolder_.size()), 0) << copy;
     EXPECT_EQ(GetFileAttributesW(folder.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u) << copy;
@@ -223,6 +254,41 @@ TEST_F(ClearvoFirstStartTest, WithoutAWorkFolderTheCopiesLandInTheCurrentDirecto
     EXPECT_EQ(ReadFileBytes(current + L"\\lumetra_inst.exe"), "installer payload");
     EXPECT_FALSE(FileExists(root_ / L"missing"));
 }
+
+// Without a work folder the copies go to the current directory, where an old worker copy may
+// stand that cannot be replaced (in use): the copy's run would start it, so the copy is not
+// started.
+class ClearvoStaleWorkerTest : public ClearvoFirstStartTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ClearvoStaleWorkerTest, AWorkerCopyThatCannotBeRefreshedIsNeverRun) {
+    const std::wstring missingTemp = root_ / L"missing\\temp";
+    ScopedEnvironment tmp(L"TMP", missingTemp);
+    ScopedEnvironment temp(L"TEMP", missingTemp);
+    const std::wstring current = root_ / L"current";
+    ASSERT_TRUE(CreateDirectoryW(current.c_str(), nullptr));
+    const std::wstring staleWorker = current + L"\\lumetra_clearvo_worker.exe";
+    ASSERT_TRUE(CopyFileW(PeerPath(L"clearvo_test_worker.exe").c_str(), staleWorker.c_str(), FALSE));
+    const Utils::UniqueHandle inUse(
+        CreateFileW(staleWorker.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(inUse.Valid());
+    DebugCapture capture(InstallProgram(L"Lumetra", GetParam(), true), true, current);
+    ASSERT_TRUE(capture.Started());
+    const HWND box = WaitForWindowOf(capture.ProcessId(), L"#32770", kTimeoutMs);
+    ASSERT_NE(box, nullptr) << "the worker copy could not be made";
+    ASSERT_TRUE(PressDialogButton(box, IDOK));
+    ASSERT_GE(WaitEndingCopies(capture), 0) << Described(capture.Processes());
+    const std::vector<DebuggeeProcess> processes = capture.Processes();
+    ASSERT_FALSE(processes.empty());
+    EXPECT_EQ(processes[0].exitCode, 0u);
+    EXPECT_EQ(Started(processes, L"lumetra_un_asa.exe"), 0u)
+        << "the copy that would run the old worker is not started: " << Described(processes);
+    EXPECT_EQ(ReadFileBytes(staleWorker), ReadFileBytes(PeerPath(L"clearvo_test_worker.exe")));
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkerPayload, ClearvoStaleWorkerTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Present" : "Missing");
+                         });
 
 // A payload name of `length` characters, two folders deep under `top`.
 std::wstring LongPayloadName(const wchar_t* top, size_t length) {
@@ -374,7 +440,8 @@ TEST_F(ClearvoFirstStartTest, WithoutAWorkerPayloadTheRunFailsOnceAndRemovesNoth
     ASSERT_TRUE(WaitUntil(
         [&] {
             const std::vector<DebuggeeProcess> processes = capture.Processes();
-            if (processes.size() > 1) copyId = processes[1].processId;
+            const DebuggeeProcess* copy = FindStarted(processes, L"lumetra_un_asa.exe");
+            if (copy != nullptr) copyId = copy->processId;
             return copyId != 0;
         },
         kTimeoutMs));
@@ -393,8 +460,10 @@ TEST_F(ClearvoFirstStartTest, WithoutAWorkerPayloadTheRunFailsOnceAndRemovesNoth
     PostMessageW(box, WM_CLOSE, 0, 0);
     ASSERT_GE(WaitEndingCopies(capture), 0);
     const std::vector<DebuggeeProcess> processes = capture.Processes();
-    ASSERT_EQ(processes.size(), 2u) << "no worker was started";
-    EXPECT_EQ(processes[1].exitCode, 0u);
+    const DebuggeeProcess* copy = FindStarted(processes, L"lumetra_un_asa.exe");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->exitCode, 0u);
+    EXPECT_EQ(Started(processes, L"lumetra_clearvo_worker.exe"), 0u) << "no worker was started: " << Described(processes);
     EXPECT_TRUE(clearvo_test::KeyExists(kProductKey));
 }
 

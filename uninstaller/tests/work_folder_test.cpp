@@ -6,9 +6,11 @@
 
 #include "testing/TempFolder.h"
 
+#include <aclapi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -175,6 +177,30 @@ TEST_F(WorkFolderTest, TheCreateCallIsHandedTheFoldersOwnRights) {
     });
     ExpectFresh(folder, Base());
     ASSERT_EQ(handed, std::vector<SECURITY_ATTRIBUTES*>{security_.Attributes()});
+    EXPECT_EQ(entries, ExpectedEntries());
+}
+
+struct LocalMemory {
+    void operator()(void* memory) const { LocalFree(memory); }
+};
+
+bool UnderWine() {
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// Wine keeps no rights of files: whatever the create call is handed, it reads back full control
+// for SYSTEM and the user. Only Windows shows the folder's own rights here.
+TEST_F(WorkFolderTest, TheMadeFolderReadsBackItsOwnRights) {
+    if (UnderWine()) GTEST_SKIP() << "Wine keeps no security descriptor of a folder";
+    const WorkFolder folder = Make();
+    ASSERT_FALSE(folder.path.empty());
+    PSECURITY_DESCRIPTOR read = nullptr;
+    ASSERT_EQ(GetNamedSecurityInfoW(Base().c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                                    nullptr, nullptr, &read),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    const std::unique_ptr<void, LocalMemory> descriptor(read);
+    std::vector<Entry> entries;
+    ReadEntries(descriptor.get(), entries);
     EXPECT_EQ(entries, ExpectedEntries());
 }
 
