@@ -192,8 +192,8 @@ TEST_F(ClearvoFirstStartTest, AnOldWorkFolderIsMadeAnewHoldingOnlyFreshCopies) {
     DebugCapture capture(InstallProgram(L"Lumetra", true, true), true);
     ASSERT_GE(WaitEndingCopies(capture), 0);
     const std::vector<DebuggeeProcess> processes = capture.Processes();
-    ASSERT_EQ(processes.size(), 2u);
-    EXPECT_TRUE(SameFile(processes[1].imagePath, WorkCopy(L"lumetra_un_asa.exe"))) << processes[1].imagePath;
+    ASSERT_EQ(Started(processes, L"lumetra_un_asa.exe"), 1u) << Described(processes);
+    EXPECT_TRUE(SameFile(FindStarted(processes, L"lumetra_un_asa.exe")->imagePath, WorkCopy(L"lumetra_un_asa.exe")));
     EXPECT_EQ(FileNames(workFolder_),
               (std::vector<std::wstring>{L"lumetra_clearvo_worker.exe", L"lumetra_inst.exe", L"lumetra_un_asa.exe"}));
     EXPECT_FALSE(FileExists(WorkCopy(L"sub")));
