@@ -4,6 +4,12 @@
 
 namespace {
 
+// What the user may do in the work folder: list, read and run; never write, add, delete or change
+// the rights.
+constexpr DWORD kUserRights = FILE_GENERIC_READ | FILE_GENERIC_EXECUTE;
+// Every entry reaches the copies made in the folder.
+constexpr BYTE kInheritance = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
+
 // The token's user: the account that runs the program, elevated or not.
 std::vector<BYTE> CurrentUserSid() {
     HANDLE raw = nullptr;
@@ -48,15 +54,15 @@ bool WorkFolderSecurity::Build() {
     };
     const Entry entries[] = {{m_administrators.data(), FILE_ALL_ACCESS},
                              {m_system.data(), FILE_ALL_ACCESS},
-                             {m_user.data(), kWorkFolderUserRights},
-                             {m_ownerRights.data(), kWorkFolderUserRights}};
+                             {m_user.data(), kUserRights},
+                             {m_ownerRights.data(), kUserRights}};
     DWORD size = sizeof(ACL);
     for (const Entry& entry : entries) size += sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD) + GetLengthSid(entry.sid);
     m_acl.assign(size, 0);
     PACL acl = reinterpret_cast<PACL>(m_acl.data());
     if (!InitializeAcl(acl, size, ACL_REVISION)) return false;
     for (const Entry& entry : entries) {
-        if (!AddAccessAllowedAceEx(acl, ACL_REVISION, kWorkFolderInheritance, entry.rights, entry.sid)) return false;
+        if (!AddAccessAllowedAceEx(acl, ACL_REVISION, kInheritance, entry.rights, entry.sid)) return false;
     }
     // Protected: the temporary folder's entries, which give the user full control, never flow in.
     if (!InitializeSecurityDescriptor(&m_descriptor, SECURITY_DESCRIPTOR_REVISION) ||

@@ -17,7 +17,6 @@ public:
     bool Valid() const { return m_valid; }
     // For the folder's create call; null when not Valid.
     SECURITY_ATTRIBUTES* Attributes() { return m_valid ? &m_attributes : nullptr; }
-    PSID UserSid() { return m_user.empty() ? nullptr : m_user.data(); }
 
 private:
     bool Build();
@@ -31,9 +30,3 @@ private:
     SECURITY_ATTRIBUTES m_attributes{};
     bool m_valid = false;
 };
-
-// What the user may do in the work folder: list, read and run; never write, add, delete or change
-// the rights.
-constexpr DWORD kWorkFolderUserRights = FILE_GENERIC_READ | FILE_GENERIC_EXECUTE;
-// Every entry reaches the copies made in the folder.
-constexpr BYTE kWorkFolderInheritance = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
