@@ -2,16 +2,16 @@
 
 #include "ModulePath.h"
 #include "UninstallSettings.h"
+#include "WorkFolderSecurity.h"
 
 #include <windows.h>
 #include <shellapi.h>
-#include <shlwapi.h>
 
 #include <cstdlib>
 
 namespace {
 
-constexpr wchar_t kWorkFolderName[] = L"~TarnelTemp.92482B06FB471E17\\";
+constexpr wchar_t kWorkFolderName[] = L"~TarnelTemp.92482B06FB471E17";
 constexpr wchar_t kWorkerCopyName[] = L"lumetra_clearvo_worker";
 constexpr wchar_t kInstallerCopyName[] = L"lumetra_inst";
 constexpr wchar_t kProgramCopyName[] = L"lumetra_un_asa";
@@ -28,10 +28,14 @@ std::wstring CopyPath(const std::wstring& workFolder, const wchar_t* name) {
     return workFolder + name + kCopyExtension;
 }
 
-std::wstring WorkFolder() {
-    std::wstring folder;
-    GetTempWorkFolder(folder);
-    return folder;
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// A copy that could not be written whole is removed again: part of a program is never started,
+// and no older file is left under the copy's name to be started in its place.
+bool CopyWhole(const std::wstring& from, const std::wstring& to) {
+    if (CopyFileW(from.c_str(), to.c_str(), FALSE)) return true;
+    DeleteFileW(to.c_str());
+    return false;
 }
 
 void StartProgramCopy(const std::wstring& copyPath, const std::wstring& parameters, const std::wstring& workFolder) {
@@ -41,13 +45,14 @@ void StartProgramCopy(const std::wstring& copyPath, const std::wstring& paramete
 
 }  // namespace
 
-bool GetTempWorkFolder(std::wstring& folder) {
+bool GetTempWorkFolder(WorkFolder& folder) {
     wchar_t temp[MAX_PATH + 1] = {};
     const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
     if (length == 0 || length > MAX_PATH) return true;
-    const std::wstring path = std::wstring(temp, length) + kWorkFolderName;
-    if (!PathFileExistsW(path.c_str()) && !CreateDirectoryW(path.c_str(), nullptr)) return true;
-    folder = path;
+    WorkFolderSecurity security;
+    WorkFolder made = MakeWorkFolder(std::wstring(temp, length) + kWorkFolderName, security);
+    if (made.path.empty()) return true;
+    folder = std::move(made);
     return false;
 }
 
@@ -62,21 +67,28 @@ std::wstring BuildRelaunchParameters(const std::wstring& installDir, const std::
 }
 
 void RelaunchFromTempFolder() {
-    const std::wstring workFolder = WorkFolder();
+    // Held until the copy has been started.
+    WorkFolder folder;
+    GetTempWorkFolder(folder);
+    const std::wstring& workFolder = folder.path;
     const std::wstring workerCopy = CopyPath(workFolder, kWorkerCopyName);
     const std::wstring installerCopy = CopyPath(workFolder, kInstallerCopyName);
-    CopyFileW(GetInstallerPayloadPath().c_str(), installerCopy.c_str(), FALSE);
+    CopyWhole(GetInstallerPayloadPath(), installerCopy);
 
     const std::wstring programPath = GetProgramPath();
     const std::wstring programCopy = CopyPath(workFolder, kProgramCopyName);
-    if (CopyFileW(GetWorkerPayloadPath().c_str(), workerCopy.c_str(), FALSE)) {
-        if (!CopyFileW(programPath.c_str(), programCopy.c_str(), FALSE)) return;
+    if (CopyWhole(GetWorkerPayloadPath(), workerCopy)) {
+        if (!CopyWhole(programPath, programCopy)) return;
         StartProgramCopy(programCopy, BuildRelaunchParameters(RemoveFileSpec(programPath), g_settings.commandLine),
                          workFolder);
         return;
     }
 
     if (MessageBoxW(nullptr, L"没有找到卸载程序", L"温馨提示", MB_OKCANCEL) != IDOK) std::exit(-1);
-    if (!CopyFileW(programPath.c_str(), programCopy.c_str(), FALSE)) return;
+    // The copy's run starts whatever worker copy stands beside it: one that could not be
+    // refreshed is never started, so without a fresh one the run fails rather than reports an
+    // old worker's uninstall as this one.
+    if (Exists(workerCopy)) return;
+    if (!CopyWhole(programPath, programCopy)) return;
     StartProgramCopy(programCopy, L"-instdir=\"Test\"", workFolder);
 }

@@ -1,9 +1,12 @@
 #pragma once
+#include "WorkFolder.h"
+
 #include <string>
 
-// The work folder under the user's temporary folder, ending in a backslash, created when
-// missing. Returns false once it is there; on failure returns true and leaves `folder` alone.
-bool GetTempWorkFolder(std::wstring& folder);
+// The work folder under the user's temporary folder, made anew with rights of its own (see
+// MakeWorkFolder). Returns false once it is made; on failure returns true and leaves `folder`
+// alone.
+bool GetTempWorkFolder(WorkFolder& folder);
 // The payloads lie in the program's own folder under the names the settings give.
 std::wstring GetWorkerPayloadPath();
 std::wstring GetInstallerPayloadPath();
@@ -14,6 +17,6 @@ std::wstring GetInstallerPayloadPath();
 std::wstring BuildRelaunchParameters(const std::wstring& installDir, const std::wstring& commandLine);
 
 // Copies the installer payload, the worker payload and the program into the work folder and
-// starts the program copy there. When the worker payload cannot be copied it asks the user and
+// starts the program copy there; a copy that cannot be written whole is never started. When the worker payload cannot be copied it asks the user and
 // ends the process with -1 unless the answer is OK.
 void RelaunchFromTempFolder();

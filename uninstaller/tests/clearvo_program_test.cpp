@@ -1,9 +1,15 @@
 // Clearvo.exe's first start as a user meets it: run under a debugger of ours that follows the
 // copy it starts, with the temporary folder pointed into a fresh test folder.
+#include "RegistryFixture.h"
+#include "UniqueHandle.h"
+#include "UnixLink.h"
+
 #include "testing/ChildRun.h"
 #include "testing/DebugCapture.h"
+#include "testing/PeerPath.h"
 #include "testing/ProcessWindows.h"
 #include "testing/TempFolder.h"
+#include "testing/WaitUntil.h"
 
 #include <gtest/gtest.h>
 #include <shellapi.h>
@@ -69,6 +75,36 @@ int WaitEndingCopies(DebugCapture& capture) {
 }
 
 bool SameFile(const std::wstring& a, const std::wstring& b) { return lstrcmpiW(a.c_str(), b.c_str()) == 0; }
+
+// How many debuggees ran a program of that file name; Wine's own processes (its desktop, started
+// beside the first window) are not counted.
+size_t Started(const std::vector<DebuggeeProcess>& processes, const std::wstring& fileName) {
+    size_t count = 0;
+    for (const DebuggeeProcess& process : processes) {
+        const std::wstring& image = process.imagePath;
+        const size_t name = image.find_last_of(L"\\/");
+        if (SameFile(image.substr(name == std::wstring::npos ? 0 : name + 1), fileName)) ++count;
+    }
+    return count;
+}
+
+// The first debuggee that ran a program of that file name; null when none did.
+const DebuggeeProcess* FindStarted(const std::vector<DebuggeeProcess>& processes, const std::wstring& fileName) {
+    for (const DebuggeeProcess& process : processes) {
+        if (Started({process}, fileName) != 0) return &process;
+    }
+    return nullptr;
+}
+
+// The debuggees' programs and whether they ended, for a failure's message.
+std::string Described(const std::vector<DebuggeeProcess>& processes) {
+    std::string text;
+    for (const DebuggeeProcess& process : processes) {
+        text += (text.empty() ? "" : "; ") + std::string(process.imagePath.begin(), process.imagePath.end()) +
+                (process.ended ? " (ended)" : " (running)");
+    }
+    return text;
+}
 
 class ClearvoFirstStartTest : public ::testing::Test {
 protected:
@@ -143,17 +179,51 @@ INSTANTIATE_TEST_SUITE_P(
                                      {L"-InstDir=C:\\elsewhere"}}),
     [](const ::testing::TestParamInfo<FirstStartCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ClearvoFirstStartTest, AReusedWorkFolderHasEveryCopyOverwritten) {
+// Whatever an earlier run or another program left there is gone, the copies are fresh.
+TEST_F(ClearvoFirstStartTest, AnOldWorkFolderIsMadeAnewHoldingOnlyFreshCopies) {
     CreateDirectoryW(workFolder_.c_str(), nullptr);
     for (const wchar_t* name : {L"lumetra_clearvo_worker.exe", L"lumetra_inst.exe", L"lumetra_un_asa.exe"}) {
         ASSERT_TRUE(WriteFileBytes(WorkCopy(name), "stale copy from an earlier run"));
     }
+    ASSERT_TRUE(SetFileAttributesW(WorkCopy(L"lumetra_clearvo_worker.exe").c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(WriteFileBytes(WorkCopy(L"version.dll"), "planted"));
+    ASSERT_TRUE(CreateDirectoryW(WorkCopy(L"sub").c_str(), nullptr));
+    ASSERT_TRUE(WriteFileBytes(WorkCopy(L"sub\\planted.txt"), "planted"));
     DebugCapture capture(InstallProgram(L"Lumetra", true, true), true);
     ASSERT_GE(WaitEndingCopies(capture), 0);
-    EXPECT_EQ(capture.Processes().size(), 2u);
+    const std::vector<DebuggeeProcess> processes = capture.Processes();
+    ASSERT_EQ(Started(processes, L"lumetra_un_asa.exe"), 1u) << Described(processes);
+    EXPECT_TRUE(SameFile(FindStarted(processes, L"lumetra_un_asa.exe")->imagePath, WorkCopy(L"lumetra_un_asa.exe")));
+    EXPECT_EQ(FileNames(workFolder_),
+              (std::vector<std::wstring>{L"lumetra_clearvo_worker.exe", L"lumetra_inst.exe", L"lumetra_un_asa.exe"}));
+    EXPECT_FALSE(FileExists(WorkCopy(L"sub")));
     EXPECT_EQ(ReadFileBytes(WorkCopy(L"lumetra_clearvo_worker.exe")), "worker payload");
     EXPECT_EQ(ReadFileBytes(WorkCopy(L"lumetra_inst.exe")), "installer payload");
     EXPECT_EQ(ReadFileBytes(WorkCopy(L"lumetra_un_asa.exe")), ReadFileBytes(DistPath(L"Clearvo.exe")));
+}
+
+// A link under the folder's name (a junction on Windows; Wine follows a Unix link alike) would
+// have the elevated program write its copies where the link leads and start them from there.
+TEST_F(ClearvoFirstStartTest, ALinkInTheWorkFoldersPlaceIsNeverWrittenThrough) {
+    const std::wstring outside = root_ / L"outside";
+    ASSERT_TRUE(CreateDirectoryW(outside.c_str(), nullptr));
+    ASSERT_TRUE(WriteFileBytes(outside + L"\\keep.txt", "kept"));
+    ASSERT_TRUE(WriteFileBytes(outside + L"\\lumetra_clearvo_worker.exe", "planted worker"));
+    ASSERT_TRUE(clearvo_test::MakeUnixLink(workFolder_, outside));
+    DebugCapture capture(InstallProgram(L"Lumetra", true, true), true);
+    ASSERT_GE(WaitEndingCopies(capture), 1) << "the copy shows the main window";
+
+    EXPECT_EQ(FileNames(outside), (std::vector<std::wstring>{L"keep.txt", L"lumetra_clearvo_worker.exe"}));
+    EXPECT_EQ(ReadFileBytes(outside + L"\\keep.txt"), "kept");
+    EXPECT_EQ(ReadFileBytes(outside + L"\\lumetra_clearvo_worker.exe"), "planted worker");
+    const std::vector<DebuggeeProcess> processes = capture.Processes();
+    ASSERT_EQ(Started(processes, L"lumetra_un_asa.exe"), 1u) << Described(processes);
+    // Started from a fresh folder beside the link, or under the name itself once the link is gone.
+    const std::wstring copy = FindStarted(processes, L"lumetra_un_asa.exe")->imagePath;
+    const std::wstring folder = copy.substr(0, copy.find_last_of(L'\\'));
+    EXPECT_EQ(_wcsnicmp(folder.c_str(), workFolder_.c_str(), workFolder_.size()), 0) << copy;
+    EXPECT_EQ(GetFileAttributesW(folder.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u) << copy;
+    EXPECT_EQ(ReadFileBytes(folder + L"\\lumetra_clearvo_worker.exe"), "worker payload");
 }
 
 TEST_F(ClearvoFirstStartTest, SettingsFileNamesOtherPayloadsAndAMissingInstallerIsNoMatter) {
@@ -184,6 +254,41 @@ TEST_F(ClearvoFirstStartTest, WithoutAWorkFolderTheCopiesLandInTheCurrentDirecto
     EXPECT_EQ(ReadFileBytes(current + L"\\lumetra_inst.exe"), "installer payload");
     EXPECT_FALSE(FileExists(root_ / L"missing"));
 }
+
+// Without a work folder the copies go to the current directory, where an old worker copy may
+// stand that cannot be replaced (in use): the copy's run would start it, so the copy is not
+// started.
+class ClearvoStaleWorkerTest : public ClearvoFirstStartTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ClearvoStaleWorkerTest, AWorkerCopyThatCannotBeRefreshedIsNeverRun) {
+    const std::wstring missingTemp = root_ / L"missing\\temp";
+    ScopedEnvironment tmp(L"TMP", missingTemp);
+    ScopedEnvironment temp(L"TEMP", missingTemp);
+    const std::wstring current = root_ / L"current";
+    ASSERT_TRUE(CreateDirectoryW(current.c_str(), nullptr));
+    const std::wstring staleWorker = current + L"\\lumetra_clearvo_worker.exe";
+    ASSERT_TRUE(CopyFileW(PeerPath(L"clearvo_test_worker.exe").c_str(), staleWorker.c_str(), FALSE));
+    const Utils::UniqueHandle inUse(
+        CreateFileW(staleWorker.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(inUse.Valid());
+    DebugCapture capture(InstallProgram(L"Lumetra", GetParam(), true), true, current);
+    ASSERT_TRUE(capture.Started());
+    const HWND box = WaitForWindowOf(capture.ProcessId(), L"#32770", kTimeoutMs);
+    ASSERT_NE(box, nullptr) << "the worker copy could not be made";
+    ASSERT_TRUE(PressDialogButton(box, IDOK));
+    ASSERT_GE(WaitEndingCopies(capture), 0) << Described(capture.Processes());
+    const std::vector<DebuggeeProcess> processes = capture.Processes();
+    ASSERT_FALSE(processes.empty());
+    EXPECT_EQ(processes[0].exitCode, 0u);
+    EXPECT_EQ(Started(processes, L"lumetra_un_asa.exe"), 0u)
+        << "the copy that would run the old worker is not started: " << Described(processes);
+    EXPECT_EQ(ReadFileBytes(staleWorker), ReadFileBytes(PeerPath(L"clearvo_test_worker.exe")));
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkerPayload, ClearvoStaleWorkerTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Present" : "Missing");
+                         });
 
 // A payload name of `length` characters, two folders deep under `top`.
 std::wstring LongPayloadName(const wchar_t* top, size_t length) {
@@ -297,5 +402,69 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageBoxCase{"EmptyUninstallNameNamesTheFolder", "[UnInstall]\r\nUninstallName=\r\n", IDCANCEL,
                                      static_cast<DWORD>(-1), nullptr}),
     [](const ::testing::TestParamInfo<MessageBoxCase>& info) { return std::string(info.param.name); });
+
+constexpr wchar_t kProductKey[] = L"Software\\TarnelSoft\\lumetra";
+// Centre of the uninstall button in the main window's client area, in the shipped skin.
+constexpr POINT kUninstallButton{195, 312};
+
+// The product's key for one test, removed at its end.
+class ScopedProductKey {
+public:
+    ScopedProductKey() : made_(clearvo_test::CreateKeys(kProductKey, {L"", L"Settings"})) {}
+    ~ScopedProductKey() { clearvo_test::DeleteTree(kProductKey); }
+    ScopedProductKey(const ScopedProductKey&) = delete;
+    ScopedProductKey& operator=(const ScopedProductKey&) = delete;
+    bool Made() const { return made_; }
+
+private:
+    bool made_;
+};
+
+// A worker an earlier uninstall left in the work folder would report an uninstall of this one
+// that never ran: with no worker payload, the run fails as when no worker can be started.
+TEST_F(ClearvoFirstStartTest, WithoutAWorkerPayloadTheRunFailsOnceAndRemovesNothing) {
+    if (clearvo_test::KeyExists(kProductKey)) GTEST_SKIP() << "the product key exists outside the test";
+    const ScopedProductKey key;
+    ASSERT_TRUE(key.Made());
+    ASSERT_TRUE(CreateDirectoryW(workFolder_.c_str(), nullptr));
+    ASSERT_TRUE(CopyFileW(PeerPath(L"clearvo_test_worker.exe").c_str(), WorkCopy(L"lumetra_clearvo_worker.exe").c_str(),
+                          FALSE));
+    DebugCapture capture(InstallProgram(L"Lumetra", false, true), true);
+    ASSERT_TRUE(capture.Started());
+    const HWND question = WaitForWindowOf(capture.ProcessId(), L"#32770", kTimeoutMs);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(DialogMessageText(question), L"没有找到卸载程序");
+    ASSERT_TRUE(PressDialogButton(question, IDOK));
+
+    DWORD copyId = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<DebuggeeProcess> processes = capture.Processes();
+            const DebuggeeProcess* copy = FindStarted(processes, L"lumetra_un_asa.exe");
+            if (copy != nullptr) copyId = copy->processId;
+            return copyId != 0;
+        },
+        kTimeoutMs));
+    const HWND window = WaitForWindowOf(copyId, L"mainWnd", kTimeoutMs);
+    ASSERT_NE(window, nullptr);
+    // Pressed in the window's own coordinates, wherever the window stands on the screen.
+    const LPARAM point = MAKELPARAM(kUninstallButton.x, kUninstallButton.y);
+    PostMessageW(window, WM_MOUSEMOVE, 0, point);
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    PostMessageW(window, WM_LBUTTONUP, 0, point);
+    const HWND box = WaitForWindowOf(copyId, L"MessageBox1Wnd", kTimeoutMs);
+    ASSERT_NE(box, nullptr) << "the run fails";
+    EXPECT_EQ(TopLevelWindowsOf(copyId, L"MessageBox1Wnd").size(), 1u);
+    EXPECT_TRUE(clearvo_test::KeyExists(kProductKey)) << "nothing is removed";
+    EXPECT_TRUE(clearvo_test::KeyExists(std::wstring(kProductKey) + L"\\Settings"));
+    PostMessageW(box, WM_CLOSE, 0, 0);
+    ASSERT_GE(WaitEndingCopies(capture), 0);
+    const std::vector<DebuggeeProcess> processes = capture.Processes();
+    const DebuggeeProcess* copy = FindStarted(processes, L"lumetra_un_asa.exe");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->exitCode, 0u);
+    EXPECT_EQ(Started(processes, L"lumetra_clearvo_worker.exe"), 0u) << "no worker was started: " << Described(processes);
+    EXPECT_TRUE(clearvo_test::KeyExists(kProductKey));
+}
 
 }  // namespace
