@@ -1,6 +1,7 @@
 #include "Y4mReader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -147,7 +148,11 @@ bool Y4mReader::ParseColourSpace(const std::string& colourSpace) {
     return true;
 }
 
+std::atomic<unsigned long long> g_filesIndexed{0};
+unsigned long long Y4mReader::FilesIndexed() { return g_filesIndexed; }
+
 bool Y4mReader::IndexFrames() {
+    ++g_filesIndexed;
     FILE* file = file_.get();
     if (_fseeki64(file, 0, SEEK_END) != 0) return false;
     const long long size = _ftelli64(file);

@@ -18,6 +18,10 @@ public:
     // off refuses the file, since the stream carries no length that would tell what is lost).
     static std::unique_ptr<Y4mReader> Open(const std::string& utf8Path);
 
+    // How many times this process has read a file's frame headers to index them; an open that
+    // finds the index of the unchanged file already made does not count.
+    static unsigned long long FilesIndexed();
+
     int FrameCount() const { return static_cast<int>(frameOffsets_.size()); }
     bool ReadFrame(int index, BgraImage& frame);
     bool FrameAt(double timeMs, BgraImage& frame) override;
