@@ -79,15 +79,16 @@ int32_t MainChromaKey::MakeChromaKeyVideo() {
     }
     int32_t r = rdVESetMediaDisplayMode(media, 3);
     PrintDebugInfo(L"rdVESetMediaDisplayMode 返回值:" + Number(r));
-    bool accepted = EngineAccepted(r, L"rdVESetMediaDisplayMode");
-    accepted = EngineAccepted(rdVESetMediaShowRect(media, SLIDE_RECT{0.0f, 0.0f, 1.0f, 1.0f}), L"rdVESetMediaShowRect") &&
-               accepted;
+    if (!EngineAccepted(r, L"rdVESetMediaDisplayMode") ||
+        !EngineAccepted(rdVESetMediaShowRect(media, SLIDE_RECT{0.0f, 0.0f, 1.0f, 1.0f}), L"rdVESetMediaShowRect")) {
+        return 0;
+    }
     r = rdVESetMediaTimeLine(media, 0, 0);
     PrintDebugInfo(L"rdVESetMediaTimeLine 返回值:" + Number(r));
-    accepted = EngineAccepted(r, L"rdVESetMediaTimeLine") && accepted;
+    if (!EngineAccepted(r, L"rdVESetMediaTimeLine")) return 0;
     r = rdVEAddScene(m_hVirual, scene);
     PrintDebugInfo(L"rdVEAddScene 返回值:" + Number(r));
-    if (!EngineAccepted(r, L"rdVEAddScene") || !accepted) return 0;
+    if (!EngineAccepted(r, L"rdVEAddScene")) return 0;
 
     // Keyed scene: the green-screen video in its rectangle, its key colour taken out.
     const RDVE_HSCENE pip = rdVECreatePIPScene(0, m_TotalTime);
