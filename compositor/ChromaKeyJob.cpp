@@ -25,11 +25,18 @@ std::wstring Number(int32_t value) { return std::to_wstring(value); }
 
 AspectSize MainChromaKey::GetFrameSizeByType() { return AspectSizeOfCode(m_VideoSize); }
 
-void MainChromaKey::CreateVirualVideo() {
+bool MainChromaKey::EngineAccepted(int32_t result, const wchar_t* call) {
+    if (result == 1) return true;
+    PrintDebugInfo(std::wstring(L"引擎拒绝了 ") + call + L"，返回值:" + Number(result));
+    return false;
+}
+
+bool MainChromaKey::CreateVirualVideo() {
     PrintDebugInfo(L"rdVEVirtualVideoCreate");
     m_hVirual = rdVEVirtualVideoCreate();
     FszFrame.cx = m_videoAttr.Width;
     FszFrame.cy = m_videoAttr.Height;
+    bool accepted = true;
     // Without a virtual video or a known source size the frame stays as the engine has it.
     if (m_hVirual != nullptr && FszFrame.cx > 0 && FszFrame.cy > 0) {
         const FrameLayout layout = ComputeFrameLayout(FszFrame.cx, FszFrame.cy, GetFrameSizeByType());
@@ -37,20 +44,27 @@ void MainChromaKey::CreateVirualVideo() {
         FszFrame.cy = layout.evenHeight;
         int32_t r = rdVESetFrameSize(m_hVirual, layout.width, layout.height);
         if (r != 1) PrintDebugInfo(L"rdVESetFrameSize 失败，返回值:" + Number(r));
-        if (layout.hasBorders) {
+        accepted = r == 1;
+        // Borders worked out for a frame the engine refused would frame another picture.
+        if (accepted && layout.hasBorders) {
             r = rdVESetFrameAppendBlackSize(m_hVirual, layout.left, layout.top, layout.right, layout.bottom);
             if (r != 1) PrintDebugInfo(L"rdVESetFrameSize 失败，返回值:" + Number(r));
+            accepted = r == 1;
         }
     }
     PrintDebugInfo(L"EXIT CreateVirualVideo");
+    return accepted;
 }
 
 int32_t MainChromaKey::MakeChromaKeyVideo() {
-    CreateVirualVideo();
+    // A step the engine refuses would export another video than the one asked for, reported as
+    // made: every refused step ends the job with the failure result instead.
+    const bool frameAccepted = CreateVirualVideo();
     if (m_hVirual == nullptr) {
         PrintDebugInfo(L"虚拟视频创建失败");
         return 0;
     }
+    if (!frameAccepted) return 0;
     PrintDebugInfo(L"虚拟视频创建成功");
 
     // Background scene: the picture over the whole frame.
@@ -65,11 +79,16 @@ int32_t MainChromaKey::MakeChromaKeyVideo() {
     }
     int32_t r = rdVESetMediaDisplayMode(media, 3);
     PrintDebugInfo(L"rdVESetMediaDisplayMode 返回值:" + Number(r));
-    rdVESetMediaShowRect(media, SLIDE_RECT{0.0f, 0.0f, 1.0f, 1.0f});
+    if (!EngineAccepted(r, L"rdVESetMediaDisplayMode") ||
+        !EngineAccepted(rdVESetMediaShowRect(media, SLIDE_RECT{0.0f, 0.0f, 1.0f, 1.0f}), L"rdVESetMediaShowRect")) {
+        return 0;
+    }
     r = rdVESetMediaTimeLine(media, 0, 0);
     PrintDebugInfo(L"rdVESetMediaTimeLine 返回值:" + Number(r));
+    if (!EngineAccepted(r, L"rdVESetMediaTimeLine")) return 0;
     r = rdVEAddScene(m_hVirual, scene);
     PrintDebugInfo(L"rdVEAddScene 返回值:" + Number(r));
+    if (!EngineAccepted(r, L"rdVEAddScene")) return 0;
 
     // Keyed scene: the green-screen video in its rectangle, its key colour taken out.
     const RDVE_HSCENE pip = rdVECreatePIPScene(0, m_TotalTime);
@@ -81,10 +100,13 @@ int32_t MainChromaKey::MakeChromaKeyVideo() {
         PrintDebugInfo(L"绿幕视频无法读取");
         return 0;
     }
-    rdVESetMediaDisplayMode(media, 3);
-    rdVESetMediaCutTime(media, 0, m_TotalTime);
-    rdVESetMediaTimeLine(media, 0, 0);
-    rdVESetMediaShowRect(media, m_VideoCoord.empty() ? SLIDE_RECT{0.0f, 0.0f, 1.0f, 1.0f} : m_PosRect);
+    if (!EngineAccepted(rdVESetMediaDisplayMode(media, 3), L"rdVESetMediaDisplayMode") ||
+        !EngineAccepted(rdVESetMediaCutTime(media, 0, m_TotalTime), L"rdVESetMediaCutTime") ||
+        !EngineAccepted(rdVESetMediaTimeLine(media, 0, 0), L"rdVESetMediaTimeLine") ||
+        !EngineAccepted(rdVESetMediaShowRect(media, m_VideoCoord.empty() ? SLIDE_RECT{0.0f, 0.0f, 1.0f, 1.0f} : m_PosRect),
+                        L"rdVESetMediaShowRect")) {
+        return 0;
+    }
 
     KeyRgb key;
     if (m_rgbCode.empty()) {
@@ -101,8 +123,11 @@ int32_t MainChromaKey::MakeChromaKeyVideo() {
         key = ParseRgbCode(m_rgbCode);
     }
     m_dbThreshold = EffectiveThreshold(m_dbThreshold);
-    rdVESetMediaChromaKey2(media, 1, key.red, key.green, key.blue, m_dbThreshold, 0.1);
-    rdVEAddScene(m_hVirual, pip);
+    if (!EngineAccepted(rdVESetMediaChromaKey2(media, 1, key.red, key.green, key.blue, m_dbThreshold, 0.1),
+                        L"rdVESetMediaChromaKey2") ||
+        !EngineAccepted(rdVEAddScene(m_hVirual, pip), L"rdVEAddScene")) {
+        return 0;
+    }
 
     if (!m_BgmPath.empty()) {
         int64_t musicDuration = 0;
@@ -120,7 +145,8 @@ int32_t MainChromaKey::MakeChromaKeyVideo() {
     const RDVE_HVIRTUAL h = m_hVirual;
     rdVESetVideoProfile(h, "high");
     rdVESetVideoCodec(h, RecordText(m_videoAttr.Vcodec).c_str());
-    rdVESetFPS(h, m_videoAttr.Framerate);
+    // The output's rate decides its number of frames: one the engine cannot keep is no output.
+    if (!EngineAccepted(rdVESetFPS(h, m_videoAttr.Framerate), L"rdVESetFPS")) return 0;
     rdVESetVideoBitrate(h, m_videoAttr.Bitrate);
     rdVESetAudioCodec(h, RecordText(m_audioAttr.Acodec).c_str());
     rdVESetAudioBitrate(h, m_audioAttr.Bitrate);

@@ -43,7 +43,10 @@ private:
     std::optional<ColourValue> GetKeyColor();
     std::unique_ptr<char[]> WideStrToUtf8(const std::wstring& text);
     int GetUtf8Length(const std::wstring& text);
-    void CreateVirualVideo();
+    // False when the engine refused the frame or its borders.
+    bool CreateVirualVideo();
+    // True when the engine took a setting (result 1); traces the refusal otherwise.
+    bool EngineAccepted(int32_t result, const wchar_t* call);
     AspectSize GetFrameSizeByType();
     int32_t MakeChromaKeyVideo();
 

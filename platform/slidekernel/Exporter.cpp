@@ -6,21 +6,15 @@
 #include "FileIdentity.h"
 #include "FrameComposer.h"
 #include "StagedOutput.h"
+#include "VideoLimits.h"
 #include "Y4mWriter.h"
 
 namespace slidekernel {
 namespace {
 
-constexpr double kDefaultFramesPerSecond = 25;
 // The longest video one export writes: a day. A composition said to last longer is refused
 // before anything is written, rather than filling the disk for years of frames.
 constexpr int64_t kMaxExportMs = 24LL * 60 * 60 * 1000;
-
-double UsableFrameRate(double framesPerSecond) {
-    return std::isfinite(framesPerSecond) && framesPerSecond >= 1 && framesPerSecond <= 1000
-               ? framesPerSecond
-               : kDefaultFramesPerSecond;
-}
 
 // True when the output path names one of the files the composition reads.
 bool OutputIsAnInput(const Composition& composition) {
@@ -41,10 +35,13 @@ bool WriteVideo(const Composition& composition, ExportProgress& progress) {
     }
     // A composition of no length has nothing to show: a frame of it would be a video of nothing.
     if (composition.DurationMs() <= 0 || composition.DurationMs() > kMaxExportMs) return false;
+    // The output keeps the rate it was given or is not written: another rate would change the
+    // number of frames and the length of each.
+    const double fps = composition.framesPerSecond;
+    if (!KeepableFrameRate(fps)) return false;
     if (OutputIsAnInput(composition)) return false;
     FrameComposer composer(composition);
     if (!composer.Ready()) return false;
-    const double fps = UsableFrameRate(composition.framesPerSecond);
     const long long frames =
         std::max<long long>(1, std::llround(static_cast<double>(composition.DurationMs()) * fps / 1000));
     StagedOutput output(composition.outPath);

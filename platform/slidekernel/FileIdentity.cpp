@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <io.h>
+
 #include "FileAccess.h"
 #include "WinHandle.h"
 
@@ -27,6 +29,18 @@ bool IdentityOf(const std::string& utf8Path, Identity& identity) {
 }
 
 }  // namespace
+
+std::optional<FileVersion> VersionOf(FILE* file) {
+    const intptr_t handle = _get_osfhandle(_fileno(file));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (handle == -1 || !GetFileInformationByHandle(reinterpret_cast<HANDLE>(handle), &information)) {
+        return std::nullopt;
+    }
+    const auto wide = [](DWORD high, DWORD low) { return static_cast<unsigned long long>(high) << 32 | low; };
+    return FileVersion{information.dwVolumeSerialNumber, wide(information.nFileIndexHigh, information.nFileIndexLow),
+                       wide(information.nFileSizeHigh, information.nFileSizeLow),
+                       wide(information.ftLastWriteTime.dwHighDateTime, information.ftLastWriteTime.dwLowDateTime)};
+}
 
 bool SameFile(const std::string& utf8A, const std::string& utf8B) {
     Identity a;

@@ -9,6 +9,7 @@
 #include "Journal.h"
 #include "LayerDrawing.h"
 #include "TestControls.h"
+#include "VideoLimits.h"
 #define RDVE_API  // the names are exported by SlideKernel.def, undecorated
 #include "Unit_RDVEInterface.h"
 
@@ -16,7 +17,6 @@ using namespace slidekernel;
 
 namespace {
 
-constexpr int kMaxFrameSide = 8192;
 constexpr int kMaxOutputSide = 16384;
 constexpr auto kScriptBound = std::chrono::minutes(1);
 
@@ -294,7 +294,7 @@ int32_t __stdcall rdVESetAudioCodec(RDVE_HVIRTUAL h, const char* name) {
 
 int32_t __stdcall rdVESetFPS(RDVE_HVIRTUAL h, double fps) {
     const int32_t result = ChangeObject(&EngineObjects::videos, h, [&](VirtualVideo& video) {
-        if (!std::isfinite(fps) || fps < 1 || fps > 1000) return false;
+        if (!KeepableFrameRate(fps)) return false;
         video.framesPerSecond = fps;
         return true;
     });

@@ -1,22 +1,21 @@
 #include "Y4mReader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 
+#include "VideoLimits.h"
+#include "Y4mIndexCache.h"
 #include "YuvColour.h"
 
 namespace slidekernel {
 namespace {
 
-constexpr size_t kMaxLine = 1024;   // header and FRAME lines are short; refuse anything longer
-constexpr int kMaxDimension = 16384;
 constexpr size_t kMaxFrames = 1u << 22;  // over 38 hours at 30 frames a second
-constexpr double kMinFrameRate = 0.1;
-constexpr double kMaxFrameRate = 1000;
 
 // Reads one line up to '\n' (not kept); false at end of file or on an overlong line.
 bool ReadLine(FILE* file, std::string& line) {
@@ -25,7 +24,7 @@ bool ReadLine(FILE* file, std::string& line) {
         const int c = std::fgetc(file);
         if (c == EOF) return false;
         if (c == '\n') return true;
-        if (line.size() >= kMaxLine) return false;
+        if (line.size() >= kMaxY4mLine) return false;
         line.push_back(static_cast<char>(c));
     }
 }
@@ -49,16 +48,16 @@ bool ParseRatio(const std::string& text, int& num, int& den) {
     return true;
 }
 
-// A clip's rate must be one a video can have: at least a frame every ten seconds, at most a
-// thousand a second. A rate outside would give one frame a length of years, or frames too
-// short to show.
+// A clip's rate must be one the engine can keep, given as a ratio of positive whole numbers.
 bool SaneFrameRate(int num, int den) {
-    if (num <= 0 || den <= 0) return false;
-    const double rate = static_cast<double>(num) / den;
-    return rate >= kMinFrameRate && rate <= kMaxFrameRate;
+    return num > 0 && den > 0 && KeepableFrameRate(static_cast<double>(num) / den);
 }
 
+std::atomic<unsigned long long> g_filesIndexed{0};
+
 }  // namespace
+
+unsigned long long Y4mReader::FilesIndexed() { return g_filesIndexed; }
 
 std::unique_ptr<Y4mReader> Y4mReader::Open(const std::string& utf8Path) {
     UniqueFile file = OpenFile(utf8Path, L"rb");
@@ -103,7 +102,7 @@ bool Y4mReader::ParseHeader(const std::string& header) {
             default: break;
         }
     }
-    if (width_ <= 0 || height_ <= 0 || width_ > kMaxDimension || height_ > kMaxDimension) return false;
+    if (width_ <= 0 || height_ <= 0 || width_ > kMaxFrameSide || height_ > kMaxFrameSide) return false;
     if (!SaneFrameRate(rateNum_, rateDen_)) return false;
     if (!ParseColourSpace(colourSpace)) return false;
     const size_t luma = static_cast<size_t>(width_) * height_;
@@ -151,18 +150,16 @@ bool Y4mReader::IndexFrames() {
     FILE* file = file_.get();
     if (_fseeki64(file, 0, SEEK_END) != 0) return false;
     const long long size = _ftelli64(file);
-    if (_fseeki64(file, dataStart_, SEEK_SET) != 0) return false;
-    std::string line;
-    for (long long at = dataStart_; at != size; at = _ftelli64(file)) {
-        // Anything but a whole frame here means the file is damaged or cut short.
-        if (!ReadLine(file, line) || line.compare(0, 5, "FRAME") != 0) return false;
-        const long long offset = _ftelli64(file);
-        if (offset < 0 || offset + static_cast<long long>(frameBytes_) > size) return false;
-        if (frameOffsets_.size() >= kMaxFrames) return false;
-        frameOffsets_.push_back(offset);
-        if (_fseeki64(file, offset + static_cast<long long>(frameBytes_), SEEK_SET) != 0) return false;
+    const std::optional<FileVersion> version = VersionOf(file);
+    const Y4mIndexKey key{version.value_or(FileVersion{}), dataStart_, frameBytes_};
+    frames_ = version ? FindY4mIndex(key) : nullptr;
+    if (!frames_) {
+        ++g_filesIndexed;
+        auto index = std::make_shared<Y4mFrameIndex>();
+        if (!IndexY4mFrames(file, dataStart_, size, frameBytes_, kMaxFrames, *index)) return false;
+        frames_ = index;
+        if (version) KeepY4mIndex(key, std::move(index));
     }
-    if (frameOffsets_.empty()) return false;
 
     info_.hasVideo = true;
     info_.videoCodec = "rawvideo";
@@ -179,7 +176,7 @@ bool Y4mReader::IndexFrames() {
     const double bitrate = static_cast<double>(frameBytes_) * 8 * info_.frameRate;
     info_.videoBitrate = bitrate > INT32_MAX ? INT32_MAX : static_cast<int>(bitrate);
     info_.durationMs = static_cast<int64_t>(
-        std::llround(static_cast<double>(frameOffsets_.size()) * 1000.0 * rateDen_ / rateNum_));
+        std::llround(static_cast<double>(frames_->Count()) * 1000.0 * rateDen_ / rateNum_));
     return true;
 }
 
@@ -187,7 +184,7 @@ bool Y4mReader::ReadFrame(int index, BgraImage& frame) {
     if (index < 0 || index >= FrameCount()) return false;
     if (index != cachedIndex_) {
         samples_.resize(frameBytes_);
-        if (_fseeki64(file_.get(), frameOffsets_[static_cast<size_t>(index)], SEEK_SET) != 0 ||
+        if (_fseeki64(file_.get(), frames_->At(static_cast<size_t>(index)), SEEK_SET) != 0 ||
             std::fread(samples_.data(), 1, frameBytes_, file_.get()) != frameBytes_) {
             return false;
         }

@@ -5,12 +5,14 @@
 
 #include "FileAccess.h"
 #include "MediaSource.h"
+#include "Y4mFrameIndex.h"
 
 namespace slidekernel {
 
 // An uncompressed YUV4MPEG2 video with 4:2:0, 4:2:2, 4:4:4 or mono samples of 8 bits, or of 9
 // to 16 bits (two bytes each, reduced to 8 bits when read); video range unless tagged full
-// range. The frames are indexed at open, so a frame is one seek and one read.
+// range. The frames are indexed at the first open of the file, so a frame is one seek and one
+// read.
 class Y4mReader final : public MediaSource {
 public:
     // Empty when the file is not a readable YUV4MPEG2 video of whole frames: at least one, and
@@ -18,7 +20,11 @@ public:
     // off refuses the file, since the stream carries no length that would tell what is lost).
     static std::unique_ptr<Y4mReader> Open(const std::string& utf8Path);
 
-    int FrameCount() const { return static_cast<int>(frameOffsets_.size()); }
+    // How many times this process has read a file's frame headers to index them; an open that
+    // finds the index of the unchanged file already made does not count.
+    static unsigned long long FilesIndexed();
+
+    int FrameCount() const { return static_cast<int>(frames_->Count()); }
     bool ReadFrame(int index, BgraImage& frame);
     bool FrameAt(double timeMs, BgraImage& frame) override;
 
@@ -44,7 +50,7 @@ private:
     int sampleShift_ = 0;  // bits above 8 per sample; two bytes a sample when above 0
     size_t frameBytes_ = 0;
     long long dataStart_ = 0;
-    std::vector<long long> frameOffsets_;
+    std::shared_ptr<const Y4mFrameIndex> frames_;
     std::vector<uint8_t> samples_;
     int cachedIndex_ = -1;
     BgraImage cached_;

@@ -346,4 +346,50 @@ TEST_F(EngineExports, UnknownHandlesAreRefused) {
     EXPECT_EQ(e.rdVEAddAudioMedia(h, picture_.c_str(), 1, 0, 0, 0, 0), 0);  // no sound
 }
 
+// What the engine's reader opens, its virtual video takes: the source's frame size and rate
+// are accepted exactly when the clip is readable, so a job never goes on with a frame or a rate
+// of the engine's own in place of the clip's.
+class ClipSettings : public EngineExports {
+protected:
+    // Whether a one-frame mono clip of that size and rate can be read; its rate when it can.
+    bool Readable(int width, int height, const std::string& rate, double& framesPerSecond) {
+        const std::wstring path = folder_ / L"edge.y4m";
+        const std::string header =
+            "YUV4MPEG2 W" + std::to_string(width) + " H" + std::to_string(height) + " F" + rate + " Cmono\n";
+        EXPECT_TRUE(WriteFileBytes(path, header + "FRAME\n" + std::string(static_cast<size_t>(width) * height, '\x10')));
+        int64_t duration = 0;
+        TAUDIO_TRACK_INFO audio{};
+        TVIDEO_TRACK_INFO video{};
+        const bool readable = engine_.rdVEGetMediaInfoLite(Utf8(path).c_str(), &duration, &audio, &video) == 1;
+        framesPerSecond = video.Framerate;
+        return readable;
+    }
+};
+
+TEST_F(ClipSettings, FrameSizeTakenExactlyWhenTheClipIsReadable) {
+    const struct { int width, height; } sizes[] = {{8192, 2}, {2, 8192}, {8193, 2}, {2, 8193}, {16384, 2}};
+    for (const auto& size : sizes) {
+        double framesPerSecond = 0;
+        const bool readable = Readable(size.width, size.height, "25:1", framesPerSecond);
+        RDVE_HVIRTUAL h = engine_.rdVEVirtualVideoCreate();
+        EXPECT_EQ(engine_.rdVESetFrameSize(h, size.width, size.height) == 1, readable)
+            << size.width << " x " << size.height << (readable ? " readable" : " unreadable");
+    }
+}
+
+TEST_F(ClipSettings, RateTakenExactlyWhenTheClipIsReadable) {
+    const struct { int num, den; } rates[] = {{1, 10}, {1, 11}, {99, 100}, {1, 1}, {1000, 1}, {1001, 1}};
+    for (const auto& rate : rates) {
+        const std::string text = std::to_string(rate.num) + ":" + std::to_string(rate.den);
+        double framesPerSecond = 0;
+        const bool readable = Readable(2, 2, text, framesPerSecond);
+        if (readable) {
+            EXPECT_DOUBLE_EQ(framesPerSecond, static_cast<double>(rate.num) / rate.den) << text;
+        }
+        RDVE_HVIRTUAL h = engine_.rdVEVirtualVideoCreate();
+        EXPECT_EQ(engine_.rdVESetFPS(h, static_cast<double>(rate.num) / rate.den) == 1, readable)
+            << text << (readable ? " readable" : " unreadable");
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -130,7 +131,7 @@ TEST_F(ExportFixture, ScenesAndMediaFollowTheirTimes) {
 
 TEST_F(ExportFixture, FrameCountFollowsDurationAndRate) {
     const struct { int64_t durationMs; double fps; int frames; } cases[] = {
-        {1000, 10, 10}, {1001, 30000.0 / 1001, 30}, {500, 0, 13}, {60, 1e9, 2}};
+        {1000, 10, 10}, {1001, 30000.0 / 1001, 30}, {10000, 0.1, 1}, {25000, 0.2, 5}, {60, 1000, 60}};
     for (const auto& c : cases) {
         Composition composition = GreenScreen(c.durationMs);
         composition.framesPerSecond = c.fps;
@@ -205,6 +206,18 @@ TEST_F(ExportFixture, LongerThanADayFailsBeforeWriting) {
         EXPECT_EQ(progress.Poll(), -1);
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
         EXPECT_EQ(testing_support::FileNames(folder_.Path()), (std::vector<std::wstring>{L"background.png", L"clip.y4m"}));
+    }
+}
+
+// A rate the engine cannot keep fails the export; it is never replaced by one of its own.
+TEST_F(ExportFixture, RateOutsideTheRangeFailsAndWritesNothing) {
+    for (const double fps : {0.0, 0.09, 1000.5, 1e9, -25.0, std::nan("")}) {
+        Composition composition = GreenScreen(500);
+        composition.framesPerSecond = fps;
+        ExportProgress progress;
+        EXPECT_FALSE(ExportComposition(composition, progress)) << fps;
+        EXPECT_EQ(progress.Poll(), -1);
+        EXPECT_FALSE(testing_support::FileExists(folder_ / L"out.y4m")) << fps;
     }
 }
 

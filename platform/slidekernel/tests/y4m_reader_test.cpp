@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
 #include "MediaFixtures.h"
 #include "PixelMatchers.h"
+#include "WinHandle.h"
 #include "Y4mReader.h"
 #include "testing/TempFolder.h"
 #include "testing/CaseName.h"
@@ -251,10 +258,148 @@ TEST(Y4mReader, RatesWithinTheBoundsOpen) {
     }
 }
 
+// The engine composes frames of at most 8192 a side; a clip it could not place is refused
+// when it is read, not squeezed into another frame later.
+TEST(Y4mReader, SidesUpTo8192Open) {
+    TempFolder folder;
+    const struct { int width, height; bool opens; } cases[] = {
+        {8192, 2, true}, {2, 8192, true}, {8193, 2, false}, {2, 8193, false}, {16384, 2, false}};
+    for (const auto& c : cases) {
+        const std::string header =
+            "YUV4MPEG2 W" + std::to_string(c.width) + " H" + std::to_string(c.height) + " F25:1 Cmono\n";
+        const std::string frame(static_cast<size_t>(c.width) * c.height, '\x10');
+        EXPECT_EQ(static_cast<bool>(OpenBytes(folder, header + "FRAME\n" + frame)), c.opens)
+            << c.width << " x " << c.height;
+    }
+}
+
 TEST(Y4mReader, OverlongHeaderDoesNotOpen) {
     TempFolder folder;
     EXPECT_FALSE(OpenBytes(folder, "YUV4MPEG2 W2 H2 F25:1 C444 X" + std::string(2000, 'x') +
                                        "\nFRAME\n" + std::string(12, '\x10')));
+}
+
+
+// `count` frames of 1 x 1 grey at a thousand a second, each behind a bare frame header.
+std::string TinyFrames(size_t count) {
+    std::string bytes = "YUV4MPEG2 W1 H1 F1000:1 Cmono\n";
+    bytes.reserve(bytes.size() + count * 7);
+    for (size_t i = 0; i < count; ++i) {
+        bytes += "FRAME\n";
+        bytes.push_back(static_cast<char>(16 + i % 200));
+    }
+    return bytes;
+}
+
+// Moves a file's last write time on by a minute, as a later change of it would.
+bool WrittenLater(const std::wstring& path) {
+    const WinHandle file(CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, 0, nullptr));
+    FILETIME written{};
+    if (!file.Valid() || !GetFileTime(file.Get(), nullptr, nullptr, &written)) return false;
+    ULARGE_INTEGER time{};
+    time.LowPart = written.dwLowDateTime;
+    time.HighPart = written.dwHighDateTime;
+    time.QuadPart += 60ULL * 10000000;
+    written.dwLowDateTime = time.LowPart;
+    written.dwHighDateTime = time.HighPart;
+    return SetFileTime(file.Get(), nullptr, nullptr, &written) != FALSE;
+}
+
+// A run opens its clip several times (information, scene, key colour, export): only the first
+// open reads its frame headers.
+TEST(Y4mReaderIndex, AnUnchangedFileIsIndexedOnce) {
+    TempFolder folder;
+    const std::wstring path = folder / L"clip.y4m";
+    ASSERT_TRUE(WriteFileBytes(path, TinyFrames(1000)));
+    const unsigned long long before = Y4mReader::FilesIndexed();
+    for (int open = 0; open < 5; ++open) {
+        auto reader = Y4mReader::Open(Utf8(path));
+        ASSERT_TRUE(reader);
+        EXPECT_EQ(reader->FrameCount(), 1000);
+        BgraImage image;
+        ASSERT_TRUE(reader->ReadFrame(999, image));
+        EXPECT_TRUE(PixelNear(image, 0, 0, 232, 232, 232, 2));  // video-range level 16 + 999 % 200
+    }
+    EXPECT_EQ(Y4mReader::FilesIndexed() - before, 1u);
+}
+
+// A file changed since it was indexed is never read through its old index: another length, or
+// the same length written later, is indexed again.
+TEST(Y4mReaderIndex, AChangedFileIsIndexedAgain) {
+    TempFolder folder;
+    const std::wstring path = folder / L"clip.y4m";
+    ASSERT_TRUE(WriteFileBytes(path, TinyFrames(1000)));
+    ASSERT_TRUE(Y4mReader::Open(Utf8(path)));
+    const unsigned long long before = Y4mReader::FilesIndexed();
+
+    ASSERT_TRUE(WriteFileBytes(path, TinyFrames(999)));
+    {
+        auto shorter = Y4mReader::Open(Utf8(path));
+        ASSERT_TRUE(shorter);
+        EXPECT_EQ(shorter->FrameCount(), 999);
+        EXPECT_EQ(Y4mReader::FilesIndexed() - before, 1u);
+    }
+
+    // The same length with a damaged frame header: refused, not served the index of before.
+    std::string damaged = TinyFrames(999);
+    damaged.replace(damaged.find("FRAME", damaged.size() / 2), 5, "FRAXE");
+    ASSERT_TRUE(WriteFileBytes(path, damaged));
+    ASSERT_TRUE(WrittenLater(path));
+    EXPECT_FALSE(Y4mReader::Open(Utf8(path)));
+
+    // The same length again, one frame fewer and one frame header longer by as much: the
+    // frames are where the headers say.
+    std::string withParameters = TinyFrames(998);
+    withParameters.replace(withParameters.rfind("FRAME\n"), 6, "FRAME Ixyzwv\n");
+    ASSERT_EQ(withParameters.size(), damaged.size());
+    ASSERT_TRUE(WriteFileBytes(path, withParameters));
+    ASSERT_TRUE(WrittenLater(path));
+    auto reread = Y4mReader::Open(Utf8(path));
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->FrameCount(), 998);
+}
+
+// Seconds spent in `work`, the least of three tries, so that a pause of a busy machine counts
+// only when it hits every try.
+template <typename Work>
+double LeastSeconds(Work work) {
+    double least = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work(i);
+        least = std::min(least, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return least;
+}
+
+// Indexing reads the file in blocks: 200,000 frame headers cost about as much as reading the
+// file, not a system call or more each.
+TEST(Y4mReaderIndex, CostsAboutAPlainRead) {
+    TempFolder folder;
+    constexpr int kFrames = 200000;
+    const std::string bytes = TinyFrames(kFrames);
+    std::vector<std::wstring> copies;
+    for (int i = 0; i < 3; ++i) {
+        copies.push_back(folder / (L"clip" + std::to_wstring(i) + L".y4m"));
+        ASSERT_TRUE(WriteFileBytes(copies.back(), bytes));
+    }
+    const double plainRead = LeastSeconds([&](int i) {
+        FILE* file = _wfopen(copies[static_cast<size_t>(i)].c_str(), L"rb");
+        ASSERT_NE(file, nullptr);
+        std::vector<char> block(1 << 16);
+        size_t total = 0;
+        for (size_t got; (got = std::fread(block.data(), 1, block.size(), file)) > 0;) total += got;
+        std::fclose(file);
+        EXPECT_EQ(total, bytes.size());
+    });
+    // Each copy is another file, so each open indexes.
+    const double indexing = LeastSeconds([&](int i) {
+        auto reader = Y4mReader::Open(Utf8(copies[static_cast<size_t>(i)]));
+        ASSERT_TRUE(reader);
+        EXPECT_EQ(reader->FrameCount(), kFrames);
+    });
+    EXPECT_LT(indexing, 40 * plainRead + 0.25) << "plain read " << plainRead << " s";
 }
 
 }  // namespace
