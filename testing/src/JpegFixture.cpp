@@ -26,25 +26,32 @@ void OneCodeTable(std::string& out, unsigned char classAndId) {
 
 }  // namespace
 
-std::string GreyJpegOfEmptyScans(int width, int height, int scans, JpegCoding coding) {
+std::string GreyJpegOfEmptyScans(int width, int height, int scans, JpegCoding coding, int components) {
     std::string jpeg = "\xFF\xD8";
     Marker(jpeg, 0xDB, 2 + 1 + 64);
     jpeg.push_back('\0');
     jpeg.append(64, '\x01');
-    Marker(jpeg, coding == JpegCoding::Progressive ? 0xC2 : 0xC0, 2 + 6 + 3);
+    Marker(jpeg, coding == JpegCoding::Progressive ? 0xC2 : 0xC0, 2 + 6 + 3 * components);
     jpeg.push_back('\x08');
     Put16(jpeg, height);
     Put16(jpeg, width);
-    jpeg += std::string("\x01\x01\x11\x00", 4);  // one component, id 1, not subsampled, table 0
+    jpeg.push_back(static_cast<char>(components));
+    for (int id = 1; id <= components; ++id) {
+        jpeg.push_back(static_cast<char>(id));
+        jpeg += std::string("\x11\x00", 2);  // not subsampled, quantisation table 0
+    }
     OneCodeTable(jpeg, 0x00);
     OneCodeTable(jpeg, 0x10);
-    // Component 1 with tables 0; the spectral range is the DC alone when progressive, the
+    // One component with tables 0; the spectral range is the DC alone when progressive, the
     // whole block when not; no successive approximation.
-    const std::string scan = coding == JpegCoding::Progressive ? std::string("\x01\x01\x00\x00\x00\x00", 6)
-                                                               : std::string("\x01\x01\x00\x00\x3F\x00", 6);
+    const std::string range = coding == JpegCoding::Progressive ? std::string("\x00\x00\x00", 3)
+                                                                : std::string("\x00\x3F\x00", 3);
     for (int i = 0; i < scans; ++i) {
-        Marker(jpeg, 0xDA, 2 + static_cast<int>(scan.size()));
-        jpeg += scan;
+        Marker(jpeg, 0xDA, 2 + 3 + static_cast<int>(range.size()));
+        jpeg.push_back('\x01');
+        jpeg.push_back(static_cast<char>(1 + i % components));
+        jpeg.push_back('\0');
+        jpeg += range;
     }
     jpeg += "\xFF\xD9";
     return jpeg;

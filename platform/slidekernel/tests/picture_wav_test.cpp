@@ -205,6 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, CutPicture,
 struct ScanCase {
     const char* name;
     JpegCoding coding;
+    int components;
     int scans;
     bool shown;
 };
@@ -215,12 +216,13 @@ class JpegScans : public ::testing::TestWithParam<ScanCase> {};
 
 // Every scan of a JPEG is decoded over the whole picture, so its number of scans, not the
 // file's size, sets what the decode costs: a picture of more scans than any picture needs is
-// refused when opened, like a damaged one. Up to the limit it shows.
+// refused when opened, like a damaged one. Up to the limit it shows. A baseline picture
+// codes each component in one scan, so it has no more scans than components.
 TEST_P(JpegScans, PastTheLimitAreRefusedWhenOpened) {
     const ScanCase& c = GetParam();
     TempFolder folder;
     const std::wstring path = folder / L"picture.jpg";
-    ASSERT_TRUE(WriteFileBytes(path, GreyJpegOfEmptyScans(40, 24, c.scans, c.coding)));
+    ASSERT_TRUE(WriteFileBytes(path, GreyJpegOfEmptyScans(40, 24, c.scans, c.coding, c.components)));
     const auto media = OpenMedia(Utf8(path));
     ASSERT_EQ(media != nullptr, c.shown);
     if (!media) return;
@@ -231,13 +233,16 @@ TEST_P(JpegScans, PastTheLimitAreRefusedWhenOpened) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, JpegScans,
-    ::testing::Values(ScanCase{"ProgressiveOfSixScans", JpegCoding::Progressive, 6, true},
-                      ScanCase{"ProgressiveAtTheLimit", JpegCoding::Progressive, kMaxJpegScans, true},
-                      ScanCase{"ProgressiveOneScanPastTheLimit", JpegCoding::Progressive, kMaxJpegScans + 1, false},
-                      ScanCase{"ProgressiveOfAHundredThousandScans", JpegCoding::Progressive, 100000, false},
-                      ScanCase{"BaselineOfOneScan", JpegCoding::Baseline, 1, true},
-                      ScanCase{"BaselineAtTheLimit", JpegCoding::Baseline, kMaxJpegScans, true},
-                      ScanCase{"BaselineOneScanPastTheLimit", JpegCoding::Baseline, kMaxJpegScans + 1, false}),
+    ::testing::Values(ScanCase{"ProgressiveOfSixScans", JpegCoding::Progressive, 1, 6, true},
+                      ScanCase{"ProgressiveAtTheLimit", JpegCoding::Progressive, 1, kMaxJpegScans, true},
+                      ScanCase{"ProgressiveOneScanPastTheLimit", JpegCoding::Progressive, 1, kMaxJpegScans + 1, false},
+                      ScanCase{"ProgressiveOfAHundredThousandScans", JpegCoding::Progressive, 1, 100000, false},
+                      ScanCase{"ProgressiveColourAtTheLimit", JpegCoding::Progressive, 3, kMaxJpegScans, true},
+                      ScanCase{"BaselineOfOneScan", JpegCoding::Baseline, 1, 1, true},
+                      ScanCase{"BaselineOfTwoScansOfItsOneComponent", JpegCoding::Baseline, 1, 2, false},
+                      ScanCase{"BaselineColourOfAScanAComponent", JpegCoding::Baseline, 3, 3, true},
+                      ScanCase{"BaselineColourOfFourScans", JpegCoding::Baseline, 3, 4, false},
+                      ScanCase{"BaselineOneScanPastTheLimit", JpegCoding::Baseline, 1, kMaxJpegScans + 1, false}),
     [](const ::testing::TestParamInfo<ScanCase>& info) { return info.param.name; });
 
 struct LargeScanCase {
