@@ -140,19 +140,25 @@ bool IsFrameHeader(uint8_t marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
+bool IsProgressive(uint8_t frameMarker) { return (frameMarker & 0x03) == 0x02; }
+
 // Counts the scans of a JPEG against kMaxJpegScans and, once a frame header has told the
-// picture's size, against kMaxJpegScanPixels.
+// picture's size, against kMaxJpegScanPixels; a sequential frame against its components.
 class ScanCount {
 public:
-    void Frame(long long width, long long height) { pixels_ = std::max(pixels_, width * height); }
+    void Frame(uint8_t marker, long long width, long long height, int components) {
+        pixels_ = std::max(pixels_, width * height);
+        if (!IsProgressive(marker)) limit_ = std::min(limit_, std::max(components, 1));
+    }
     bool Add() {
         ++scans_;
-        return scans_ <= kMaxJpegScans && scans_ * pixels_ <= kMaxJpegScanPixels;
+        return scans_ <= limit_ && scans_ * pixels_ <= kMaxJpegScanPixels;
     }
 
 private:
     long long scans_ = 0;
     long long pixels_ = 0;
+    int limit_ = kMaxJpegScans;
 };
 
 // Start of image, then segments each with its length, each scan followed by its coded data,
@@ -181,11 +187,11 @@ bool JpegIsWhole(Cursor& in) {
         if (segment < 2) return false;
         segment -= 2;
         if (IsFrameHeader(marker)) {
-            // Sample precision, then the height and the width.
-            uint8_t frame[5];
-            if (segment < 5 || !in.Read(frame, sizeof frame)) return false;
-            scans.Frame(frame[3] << 8 | frame[4], frame[1] << 8 | frame[2]);
-            segment -= 5;
+            // Sample precision, the height, the width and the number of components.
+            uint8_t frame[6];
+            if (segment < 6 || !in.Read(frame, sizeof frame)) return false;
+            scans.Frame(marker, frame[3] << 8 | frame[4], frame[1] << 8 | frame[2], frame[5]);
+            segment -= 6;
         }
         if (!in.Skip(segment)) return false;
         if (marker == 0xDA) {

@@ -15,7 +15,8 @@ bool PictureIsWhole(FILE* file, long long size);
 // grows with its scans, which cost ten bytes each. Real pictures have a handful (a
 // progressive colour picture about ten); a JPEG of more scans than kMaxJpegScans, or whose
 // scans times pixels pass kMaxJpegScanPixels (64 scans of an 8192 x 8192 picture), is
-// refused as unreadable before it is decoded.
+// refused as unreadable before it is decoded. A sequential (baseline) JPEG codes each of its
+// components in one scan, so it may have no more scans than components.
 constexpr int kMaxJpegScans = 256;
 constexpr long long kMaxJpegScanPixels = 64LL * 8192 * 8192;
 
