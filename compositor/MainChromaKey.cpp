@@ -3,6 +3,7 @@
 #include "ConsoleOutput.h"
 #include "Conversions.h"
 #include "FormatSettings.h"
+#include "UniqueHandle.h"
 
 namespace mattivo {
 namespace {
@@ -15,9 +16,16 @@ std::wstring AsciiLower(std::wstring text) {
     return text;
 }
 
+// An ordinary disk file that the engine can open. The check opens the file for reading with the
+// sharing of the C runtime's "rb", as the engine opens its inputs, so that neither takes a name
+// the other refuses. A device name (COM1, CON, NUL, a "\\.\" name) opens too, but is no disk
+// file: the engine would wait on a read from it for ever.
 bool IsExistingFile(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    const UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    return file && GetFileType(file.Get()) == FILE_TYPE_DISK && GetFileInformationByHandle(file.Get(), &information) &&
+           (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 }  // namespace

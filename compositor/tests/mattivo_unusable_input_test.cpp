@@ -12,6 +12,7 @@
 #include <stb_image_write.h>  // compiled by the shared test support library
 
 #include "MattivoJobFixture.h"
+#include "testing/JpegFixture.h"
 #include "testing/PngFixture.h"
 #include "testing/CaseName.h"
 
@@ -177,6 +178,18 @@ const BackgroundCase kBackgroundCases[] = {
      }},
     {"MorePixelsThanTheEngineDecodes",
      [](const std::wstring& path) { return testing_support::WriteLargeGreyPng(path, 9000, 8000, 90); }},
+    // Scans cost a decode of the whole picture each, ten bytes apiece: a 20 KB file of them
+    // is refused rather than decoded for a minute.
+    {"LargestProgressiveJpegOf2000Scans",
+     [](const std::wstring& path) {
+         return testing_support::WriteFileBytes(path, testing_support::GreyJpegOfEmptyScans(
+                                                          8192, 8192, 2000, testing_support::JpegCoding::Progressive));
+     }},
+    {"BaselineJpegOf1000Scans",
+     [](const std::wstring& path) {
+         return testing_support::WriteFileBytes(path, testing_support::GreyJpegOfEmptyScans(
+                                                          64, 36, 1000, testing_support::JpegCoding::Baseline));
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, MattivoUnreadableBackground, ::testing::ValuesIn(kBackgroundCases),

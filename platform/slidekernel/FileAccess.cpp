@@ -2,7 +2,23 @@
 
 #include <windows.h>
 
+#include <io.h>
+
 namespace slidekernel {
+namespace {
+
+// An ordinary file on a disk. A device name (COM1, CON, NUL, a "\\.\" name) opens as well, as a
+// character device, a pipe or a raw volume, but a read from a port can wait for ever and one
+// from a volume does not end where a file would.
+bool IsOrdinaryDiskFile(FILE* file) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    BY_HANDLE_FILE_INFORMATION information{};
+    return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK &&
+           GetFileInformationByHandle(handle, &information) &&
+           (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+}  // namespace
 
 std::wstring WideFromUtf8(const std::string& text) {
     if (text.empty()) return {};
@@ -27,7 +43,9 @@ std::string Utf8FromWide(const std::wstring& text) {
 UniqueFile OpenFile(const std::string& utf8Path, const wchar_t* mode) {
     const std::wstring path = WideFromUtf8(utf8Path);
     if (path.empty()) return UniqueFile{};
-    return UniqueFile{_wfopen(path.c_str(), mode)};
+    UniqueFile file{_wfopen(path.c_str(), mode)};
+    if (file && !IsOrdinaryDiskFile(file.get())) file.reset();
+    return file;
 }
 
 bool ReadWholeFile(const std::string& utf8Path, size_t limit, std::string& bytes) {

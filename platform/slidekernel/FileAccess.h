@@ -14,7 +14,8 @@ using UniqueFile = std::unique_ptr<FILE, FileCloser>;
 std::wstring WideFromUtf8(const std::string& text);
 std::string Utf8FromWide(const std::wstring& text);
 
-// Opens a file by its UTF-8 path with a C runtime mode ("rb", "wb"); empty on failure.
+// Opens a file by its UTF-8 path with a C runtime mode ("rb", "wb"); empty on failure and
+// for anything but an ordinary disk file (a device such as COM1, CON or NUL is no file here).
 UniqueFile OpenFile(const std::string& utf8Path, const wchar_t* mode);
 
 // Reads at most `limit` bytes of a file; false when it cannot be read or is larger.

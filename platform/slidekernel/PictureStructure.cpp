@@ -134,6 +134,33 @@ bool MarkerAfterScan(Cursor& in, uint8_t& marker) {
     }
 }
 
+bool IsFrameHeader(uint8_t marker) {
+    // Start-of-frame markers: 0xC0 to 0xCF but the Huffman table (C4), the reserved one (C8)
+    // and the arithmetic-coding conditioning (CC).
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+bool IsProgressive(uint8_t frameMarker) { return (frameMarker & 0x03) == 0x02; }
+
+// Counts the scans of a JPEG against kMaxJpegScans and, once a frame header has told the
+// picture's size, against kMaxJpegScanPixels; a sequential frame against its components.
+class ScanCount {
+public:
+    void Frame(uint8_t marker, long long width, long long height, int components) {
+        pixels_ = std::max(pixels_, width * height);
+        if (!IsProgressive(marker)) limit_ = std::min(limit_, std::max(components, 1));
+    }
+    bool Add() {
+        ++scans_;
+        return scans_ <= limit_ && scans_ * pixels_ <= kMaxJpegScanPixels;
+    }
+
+private:
+    long long scans_ = 0;
+    long long pixels_ = 0;
+    int limit_ = kMaxJpegScans;
+};
+
 // Start of image, then segments each with its length, each scan followed by its coded data,
 // up to the end-of-image marker. Bytes between segments that are no marker are passed over,
 // as the decoder does.
@@ -142,6 +169,7 @@ bool JpegIsWhole(Cursor& in) {
     if (!in.Read(start, 2) || start[0] != 0xFF || start[1] != 0xD8) return false;
     uint8_t marker = 0;
     bool pending = false;  // a marker already read at the end of a scan
+    ScanCount scans;
     for (;;) {
         if (!pending) {
             uint8_t byte = 0;
@@ -155,10 +183,19 @@ bool JpegIsWhole(Cursor& in) {
         if (marker == 0x00 || marker == 0x01 || IsRestart(marker)) continue;  // no length follows
         uint8_t length[2];
         if (!in.Read(length, 2)) return false;
-        const long long segment = length[0] << 8 | length[1];
-        if (segment < 2 || !in.Skip(segment - 2)) return false;
+        long long segment = length[0] << 8 | length[1];
+        if (segment < 2) return false;
+        segment -= 2;
+        if (IsFrameHeader(marker)) {
+            // Sample precision, the height, the width and the number of components.
+            uint8_t frame[6];
+            if (segment < 6 || !in.Read(frame, sizeof frame)) return false;
+            scans.Frame(marker, frame[3] << 8 | frame[4], frame[1] << 8 | frame[2], frame[5]);
+            segment -= 6;
+        }
+        if (!in.Skip(segment)) return false;
         if (marker == 0xDA) {
-            if (!MarkerAfterScan(in, marker)) return false;
+            if (!scans.Add() || !MarkerAfterScan(in, marker)) return false;
             pending = true;
         }
     }

@@ -1,6 +1,7 @@
 // Exports one second of a 1920 x 1080 composition whose background is a large grey picture
 // (8000 x 8000 unless given as the first argument) and prints the time it took and how far
-// the process's peak working set rose.
+// the process's peak working set rose. With a second argument the picture is a progressive
+// JPEG of that many scans instead of a PNG.
 #include <windows.h>
 
 #include <psapi.h>
@@ -8,9 +9,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "Exporter.h"
 #include "FileAccess.h"
+#include "testing/JpegFixture.h"
 #include "testing/PngFixture.h"
 #include "testing/TempFolder.h"
 
@@ -26,9 +29,15 @@ size_t PeakWorkingSet() {
 
 int main(int argc, char** argv) {
     const int side = argc > 1 ? std::atoi(argv[1]) : 8000;
+    const int scans = argc > 2 ? std::atoi(argv[2]) : 0;
     const testing_support::TempFolder folder;
-    const std::wstring picture = folder / L"background.png";
-    if (side <= 0 || !testing_support::WriteLargeGreyPng(picture, side, side, 200)) {
+    const std::wstring picture = folder / (scans > 0 ? L"background.jpg" : L"background.png");
+    const bool written =
+        side > 0 && (scans > 0 ? testing_support::WriteFileBytes(
+                                     picture, testing_support::GreyJpegOfEmptyScans(
+                                                  side, side, scans, testing_support::JpegCoding::Progressive))
+                               : testing_support::WriteLargeGreyPng(picture, side, side, 200));
+    if (!written) {
         std::fprintf(stderr, "cannot write the picture\n");
         return 1;
     }
@@ -44,10 +53,11 @@ int main(int argc, char** argv) {
     const size_t before = PeakWorkingSet();
     const auto start = std::chrono::steady_clock::now();
     slidekernel::ExportProgress progress;
-    const bool written = slidekernel::ExportComposition(composition, progress);
+    const bool exported = slidekernel::ExportComposition(composition, progress);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double growth = static_cast<double>(PeakWorkingSet() - before) / (1 << 20);
-    std::printf("%d x %d grey background, 25 frames of 1920 x 1080: %s in %.2f s, peak working set +%.0f MiB\n",
-                side, side, written ? "exported" : "FAILED", seconds, growth);
-    return written ? 0 : 1;
+    std::printf("%d x %d grey %s background, 25 frames of 1920 x 1080: %s in %.2f s, peak working set +%.0f MiB\n",
+                side, side, scans > 0 ? (std::to_string(scans) + "-scan JPEG").c_str() : "PNG",
+                exported ? "exported" : "FAILED", seconds, growth);
+    return exported ? 0 : 1;
 }

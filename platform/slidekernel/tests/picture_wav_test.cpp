@@ -9,12 +9,16 @@
 
 #include "MediaFixtures.h"
 #include "MediaSource.h"
+#include "PictureStructure.h"
 #include "PixelMatchers.h"
+#include "testing/JpegFixture.h"
 #include "testing/TempFolder.h"
 #include "testing/CaseName.h"
 
 using namespace slidekernel;
 using namespace slidekernel_test;
+using testing_support::GreyJpegOfEmptyScans;
+using testing_support::JpegCoding;
 using testing_support::TempFolder;
 using testing_support::WriteFileBytes;
 
@@ -197,6 +201,80 @@ INSTANTIATE_TEST_SUITE_P(Pictures, CutPicture,
                                            CutCase{"JpegHalf", "jpeg", 0},
                                            CutCase{"JpegWithoutItsEndMarker", "jpeg", 2}),
                          [](const ::testing::TestParamInfo<CutCase>& info) { return info.param.name; });
+
+struct ScanCase {
+    const char* name;
+    JpegCoding coding;
+    int components;
+    int scans;
+    bool shown;
+};
+
+void PrintTo(const ScanCase& c, std::ostream* out) { *out << c.name; }
+
+class JpegScans : public ::testing::TestWithParam<ScanCase> {};
+
+// Every scan of a JPEG is decoded over the whole picture, so its number of scans, not the
+// file's size, sets what the decode costs: a picture of more scans than any picture needs is
+// refused when opened, like a damaged one. Up to the limit it shows. A baseline picture
+// codes each component in one scan, so it has no more scans than components.
+TEST_P(JpegScans, PastTheLimitAreRefusedWhenOpened) {
+    const ScanCase& c = GetParam();
+    TempFolder folder;
+    const std::wstring path = folder / L"picture.jpg";
+    ASSERT_TRUE(WriteFileBytes(path, GreyJpegOfEmptyScans(40, 24, c.scans, c.coding, c.components)));
+    const auto media = OpenMedia(Utf8(path));
+    ASSERT_EQ(media != nullptr, c.shown);
+    if (!media) return;
+    BgraImage frame;
+    ASSERT_TRUE(media->FrameAt(0, frame));
+    EXPECT_TRUE(PixelNear(frame, 39, 23, 128, 128, 128, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, JpegScans,
+    ::testing::Values(ScanCase{"ProgressiveOfSixScans", JpegCoding::Progressive, 1, 6, true},
+                      ScanCase{"ProgressiveAtTheLimit", JpegCoding::Progressive, 1, kMaxJpegScans, true},
+                      ScanCase{"ProgressiveOneScanPastTheLimit", JpegCoding::Progressive, 1, kMaxJpegScans + 1, false},
+                      ScanCase{"ProgressiveOfAHundredThousandScans", JpegCoding::Progressive, 1, 100000, false},
+                      ScanCase{"ProgressiveColourAtTheLimit", JpegCoding::Progressive, 3, kMaxJpegScans, true},
+                      ScanCase{"BaselineOfOneScan", JpegCoding::Baseline, 1, 1, true},
+                      ScanCase{"BaselineOfTwoScansOfItsOneComponent", JpegCoding::Baseline, 1, 2, false},
+                      ScanCase{"BaselineColourOfAScanAComponent", JpegCoding::Baseline, 3, 3, true},
+                      ScanCase{"BaselineColourOfFourScans", JpegCoding::Baseline, 3, 4, false},
+                      ScanCase{"BaselineOneScanPastTheLimit", JpegCoding::Baseline, 1, kMaxJpegScans + 1, false}),
+    [](const ::testing::TestParamInfo<ScanCase>& info) { return info.param.name; });
+
+struct LargeScanCase {
+    const char* name;
+    int width;
+    int height;
+    int scans;
+    bool opens;
+};
+
+void PrintTo(const LargeScanCase& c, std::ostream* out) { *out << c.name; }
+
+class LargeJpegScans : public ::testing::TestWithParam<LargeScanCase> {};
+
+// A large picture may have fewer scans: the scans are counted against its pixels. Whether it
+// opens is settled before anything is decoded.
+TEST_P(LargeJpegScans, AreCountedAgainstThePixels) {
+    const LargeScanCase& c = GetParam();
+    TempFolder folder;
+    const std::wstring path = folder / L"picture.jpg";
+    ASSERT_TRUE(WriteFileBytes(path, GreyJpegOfEmptyScans(c.width, c.height, c.scans, JpegCoding::Progressive)));
+    const auto media = OpenMedia(Utf8(path));
+    EXPECT_EQ(media != nullptr, c.opens);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, LargeJpegScans,
+                         ::testing::Values(LargeScanCase{"Largest64Scans", 8192, 8192, 64, true},
+                                           LargeScanCase{"Largest65Scans", 8192, 8192, 65, false},
+                                           LargeScanCase{"Largest2000Scans", 8192, 8192, 2000, false},
+                                           LargeScanCase{"Half128Scans", 8192, 4096, 128, true},
+                                           LargeScanCase{"Half129Scans", 4096, 8192, 129, false}),
+                         [](const ::testing::TestParamInfo<LargeScanCase>& info) { return info.param.name; });
 
 class PngChunkLength : public ::testing::TestWithParam<uint32_t> {};
 
