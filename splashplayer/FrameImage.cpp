@@ -5,7 +5,7 @@
 
 namespace splash {
 
-ImagePtr OpenFrameImage(const std::wstring& path) {
+ImagePtr OpenFrameImage(const std::wstring& path, const std::function<void()>& betweenReadAndDecode) {
     const KernelHandle file = OwnFileHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return {};
@@ -13,6 +13,7 @@ ImagePtr OpenFrameImage(const std::wstring& path) {
     DWORD read = 0;
     if (!ReadFile(file.get(), header, sizeof header, &read, nullptr)) return {};
     if (!ReadPngFrameSize(header, read)) return {};
+    if (betweenReadAndDecode) betweenReadAndDecode();
 
     Gdiplus::GpImage* image = nullptr;
     if (Gdiplus::DllExports::GdipLoadImageFromFile(path.c_str(), &image) != Gdiplus::Ok) return {};

@@ -1,7 +1,9 @@
 // Dawnelo as a user meets it: started as a process, its windows and exit codes observed from
 // outside, frames read back from the screen.
+#include "CostlyPngFrames.h"
 #include "ForeignPictures.h"
 #include "KernelHandle.h"
+#include "testing/CaseName.h"
 #include "testing/ChildRun.h"
 #include "testing/PngFixture.h"
 #include "testing/ProcessWindows.h"
@@ -337,7 +339,8 @@ struct HostileFrameCase {
     std::function<bool(const std::wstring&)> write;
 };
 
-class HostileFrameTest : public DawneloProgramTest, public ::testing::WithParamInterface<HostileFrameCase> {
+// Frame tests that play a splash to its end and watch its time and memory.
+class FramePlayTest : public DawneloProgramTest {
 protected:
     // Starts Dawnelo on the folder and watches it to the end; `eachPoll` as for WatchRun.
     RunWatch PlayAndWatch(DWORD frameInterval, const std::function<void()>& eachPoll = {}) {
@@ -351,7 +354,17 @@ protected:
         }
         return watch;
     }
+
+    // The screen point at the centre of a width x height splash centred in the work area.
+    static POINT SplashCentre(int width, int height) {
+        RECT area{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+        return POINT{area.left + (area.right - area.left - width) / 2 + width / 2,
+                     area.top + (area.bottom - area.top - height) / 2 + height / 2};
+    }
 };
+
+class HostileFrameTest : public FramePlayTest, public ::testing::WithParamInterface<HostileFrameCase> {};
 
 const HostileFrameCase kLargePng{
     "PngOf16000Square",
@@ -387,10 +400,7 @@ TEST_P(HostileLaterFrameTest, DrawsNothingAndEndsOnTime) {
     ASSERT_TRUE(WriteSolidPng(frames_ / L"1.png", 64, 48, GetRValue(kFirstColour), GetGValue(kFirstColour),
                               GetBValue(kFirstColour)));
     ASSERT_TRUE(GetParam().write(frames_ / L"2.png"));
-    RECT area{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    const POINT centre{area.left + (area.right - area.left - 64) / 2 + 32,
-                       area.top + (area.bottom - area.top - 48) / 2 + 24};
+    const POINT centre = SplashCentre(64, 48);
     std::set<COLORREF> seen;
     const RunWatch watch = PlayAndWatch(100, [&] { seen.insert(ScreenPixel(centre)); });
     ASSERT_TRUE(watch.ended) << "still running after " << watch.elapsedMs << " ms";
@@ -404,5 +414,59 @@ TEST_P(HostileLaterFrameTest, DrawsNothingAndEndsOnTime) {
 // A metafile of header and end record draws nothing and costs little as a later frame (it is
 // drawn at the first frame's size); the first-frame case above is the one it harms.
 INSTANTIATE_TEST_SUITE_P(Frames, HostileLaterFrameTest, ::testing::Values(kLargePng, kBitmap), CaseName);
+
+// Frames of an ordinary 64 x 48 picture that carry what a decoder may pay for without bound:
+// compressed text that inflates to 256 MiB of zeros from a file of 1.7 MB, or tens of thousands
+// of chunks. The picture is a frame like any other; what it carries must cost nothing.
+constexpr SIZE_T kCostlyPeakBound = SIZE_T{100} << 20;
+constexpr COLORREF kCostlyColour = RGB(200, 120, 30);
+constexpr uint64_t kInflatedBytes = uint64_t{256} << 20;
+
+struct CostlyFrameCase {
+    const char* name;
+    std::string chunks;  // inserted after the frame's IHDR
+};
+
+bool WriteCostlyFrame(const std::wstring& path, const CostlyFrameCase& costly) {
+    return WriteFileBytes(path, splash_tests::WithChunksAfterHeader(splash_tests::SolidFrame(64, 48, kCostlyColour),
+                                                                    costly.chunks));
+}
+
+std::vector<CostlyFrameCase> CostlyFrames() {
+    return {{"ZtxtInflatingTo256MiB", splash_tests::InflatingTextChunk("zTXt", kInflatedBytes)},
+            {"ItxtInflatingTo256MiB", splash_tests::InflatingTextChunk("iTXt", kInflatedBytes)},
+            {"FortyThousandTextChunks", splash_tests::ManyChunks("tEXt", 40000)},
+            {"FortyThousandPrivateChunks", splash_tests::ManyChunks("prVt", 40000)}};
+}
+
+class CostlyFrameTest : public FramePlayTest, public ::testing::WithParamInterface<CostlyFrameCase> {};
+
+// As first frame: its size is read, the splash is centred at it and ends on time.
+TEST_P(CostlyFrameTest, AsFirstFrameEndsOnTimeAndStaysSmall) {
+    ASSERT_TRUE(WriteCostlyFrame(frames_ / L"1.png", GetParam()));
+    ASSERT_TRUE(WriteSolidPng(frames_ / L"2.png", 64, 48, 30, 30, 200));
+    const RunWatch watch = PlayAndWatch(40);
+    ASSERT_TRUE(watch.ended) << "still running after " << watch.elapsedMs << " ms";
+    EXPECT_TRUE(watch.centred);
+    EXPECT_LT(watch.peakBytes, kCostlyPeakBound) << "peak working set " << Mebibytes(watch.peakBytes);
+    EXPECT_GT(watch.peakBytes, 0u) << "the peak could not be read";
+}
+
+// As second frame: its picture is shown and the run ends on time.
+TEST_P(CostlyFrameTest, AsLaterFrameIsShownAndEndsOnTime) {
+    ASSERT_TRUE(WriteSolidPng(frames_ / L"1.png", 64, 48, GetRValue(kFirstColour), GetGValue(kFirstColour),
+                              GetBValue(kFirstColour)));
+    ASSERT_TRUE(WriteCostlyFrame(frames_ / L"2.png", GetParam()));
+    const POINT centre = SplashCentre(64, 48);
+    std::set<COLORREF> seen;
+    const RunWatch watch = PlayAndWatch(100, [&] { seen.insert(ScreenPixel(centre)); });
+    ASSERT_TRUE(watch.ended) << "still running after " << watch.elapsedMs << " ms";
+    EXPECT_LT(watch.peakBytes, kCostlyPeakBound) << "peak working set " << Mebibytes(watch.peakBytes);
+    EXPECT_GT(watch.peakBytes, 0u) << "the peak could not be read";
+    EXPECT_EQ(seen.count(kCostlyColour), 1u) << "the frame's picture was never shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, CostlyFrameTest, ::testing::ValuesIn(CostlyFrames()),
+                         testing_support::NamedBy(&CostlyFrameCase::name));
 
 }  // namespace
