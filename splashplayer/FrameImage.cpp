@@ -1,22 +1,33 @@
 #include "FrameImage.h"
 
-#include "KernelHandle.h"
-#include "PngFrameHeader.h"
+#include "StillPng.h"
+
+#include <objidl.h>
+#include <shlwapi.h>
+
+#include <memory>
 
 namespace splash {
 
+namespace {
+
+struct StreamReleaser {
+    void operator()(IStream* stream) const { stream->Release(); }
+};
+using StreamPtr = std::unique_ptr<IStream, StreamReleaser>;
+
+}  // namespace
+
 ImagePtr OpenFrameImage(const std::wstring& path, const std::function<void()>& betweenReadAndDecode) {
-    const KernelHandle file = OwnFileHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return {};
-    uint8_t header[kPngSizeBytes];
-    DWORD read = 0;
-    if (!ReadFile(file.get(), header, sizeof header, &read, nullptr)) return {};
-    if (!ReadPngFrameSize(header, read)) return {};
+    std::optional<std::vector<uint8_t>> png = ReadFrameFile(path);
+    if (!png || !KeepStillPng(*png)) return {};
     if (betweenReadAndDecode) betweenReadAndDecode();
 
+    // The stream holds a copy of its own, which GDI+ may keep reading after this returns.
+    const StreamPtr stream(SHCreateMemStream(png->data(), static_cast<UINT>(png->size())));
+    if (!stream) return {};
     Gdiplus::GpImage* image = nullptr;
-    if (Gdiplus::DllExports::GdipLoadImageFromFile(path.c_str(), &image) != Gdiplus::Ok) return {};
+    if (Gdiplus::DllExports::GdipLoadImageFromStream(stream.get(), &image) != Gdiplus::Ok) return {};
     return ImagePtr(image);
 }
 
