@@ -9,9 +9,10 @@ namespace splash {
 
 namespace {
 
-constexpr size_t kReadStep = size_t{1} << 20;
+// How much more is read at a time when the file holds more than its size said.
+constexpr size_t kReadStep = size_t{64} << 10;
 
-// Appends up to `count` bytes; false when the read fails. `count` bytes or fewer at the end.
+// Appends up to `count` bytes; false when the read fails. `read` gives how many came, 0 at the end.
 bool ReadMore(HANDLE file, std::vector<uint8_t>& bytes, size_t count, DWORD& read) {
     const size_t had = bytes.size();
     bytes.resize(had + count);
@@ -35,13 +36,16 @@ std::optional<std::vector<uint8_t>> ReadFrameFile(const std::wstring& path) {
         return std::nullopt;
     }
     // The size is only a hint: the file is read to its end, whatever it has become meanwhile.
+    // Room for one byte more than the hint lets the end show without a larger buffer; blocks
+    // beyond what the file needs would cost every paint fresh pages of memory.
     LARGE_INTEGER size{};
     if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) {
         if (static_cast<uint64_t>(size.QuadPart) > kMaxFrameFileBytes) return std::nullopt;
-        bytes.reserve(static_cast<size_t>(size.QuadPart));
+        bytes.reserve(static_cast<size_t>(size.QuadPart) + 1);
     }
     do {
-        if (!ReadMore(file.get(), bytes, std::min(kReadStep, kMaxFrameFileBytes + 1 - bytes.size()), read)) {
+        const size_t room = bytes.capacity() > bytes.size() ? bytes.capacity() - bytes.size() : kReadStep;
+        if (!ReadMore(file.get(), bytes, std::min(room, kMaxFrameFileBytes + 1 - bytes.size()), read)) {
             return std::nullopt;
         }
         if (bytes.size() > kMaxFrameFileBytes) return std::nullopt;
