@@ -334,9 +334,12 @@ constexpr SIZE_T kPeakBound = SIZE_T{600} << 20;
 constexpr COLORREF kFirstColour = RGB(220, 40, 40);
 constexpr COLORREF kHostileColour = RGB(90, 90, 90);
 
+// Writes a frame file at the path it is given; true on success.
+using FrameWriter = std::function<bool(const std::wstring&)>;
+
 struct HostileFrameCase {
     const char* name;
-    std::function<bool(const std::wstring&)> write;
+    FrameWriter write;
 };
 
 // Frame tests that play a splash to its end and watch its time and memory.
@@ -353,6 +356,30 @@ protected:
             EXPECT_EQ(run.ExitCode(), 0u);
         }
         return watch;
+    }
+
+    // Plays the frame `write` makes as the first of two, before a 64 x 48 frame.
+    RunWatch PlayAsFirstFrame(const FrameWriter& write) {
+        EXPECT_TRUE(write(frames_ / L"1.png"));
+        EXPECT_TRUE(WriteSolidPng(frames_ / L"2.png", 64, 48, 30, 30, 200));
+        return PlayAndWatch(40);
+    }
+
+    // Plays the frame `write` makes after a 64 x 48 frame of kFirstColour; `seen` gathers the
+    // colours at the centre of the splash.
+    RunWatch PlayAsLaterFrame(const FrameWriter& write, std::set<COLORREF>& seen) {
+        EXPECT_TRUE(WriteSolidPng(frames_ / L"1.png", 64, 48, GetRValue(kFirstColour), GetGValue(kFirstColour),
+                                  GetBValue(kFirstColour)));
+        EXPECT_TRUE(write(frames_ / L"2.png"));
+        const POINT centre = SplashCentre(64, 48);
+        return PlayAndWatch(100, [&] { seen.insert(ScreenPixel(centre)); });
+    }
+
+    // The run ended on time, and its peak working set was read and stayed below `bound`.
+    static void ExpectEndedSmall(const RunWatch& watch, SIZE_T bound) {
+        EXPECT_TRUE(watch.ended) << "still running after " << watch.elapsedMs << " ms";
+        EXPECT_LT(watch.peakBytes, bound) << "peak working set " << Mebibytes(watch.peakBytes);
+        EXPECT_GT(watch.peakBytes, 0u) << "the peak could not be read";
     }
 
     // The screen point at the centre of a width x height splash centred in the work area.
@@ -381,13 +408,9 @@ using HostileFirstFrameTest = HostileFrameTest;
 
 // As first frame: the size stays 0 by 0, the window is never centred, the run ends on time.
 TEST_P(HostileFirstFrameTest, ShowsNothingAndEndsOnTime) {
-    ASSERT_TRUE(GetParam().write(frames_ / L"1.png"));
-    ASSERT_TRUE(WriteSolidPng(frames_ / L"2.png", 64, 48, 30, 30, 200));
-    const RunWatch watch = PlayAndWatch(40);
-    ASSERT_TRUE(watch.ended) << "still running after " << watch.elapsedMs << " ms";
+    const RunWatch watch = PlayAsFirstFrame(GetParam().write);
+    ExpectEndedSmall(watch, kPeakBound);
     EXPECT_FALSE(watch.centred);
-    EXPECT_LT(watch.peakBytes, kPeakBound) << "peak working set " << Mebibytes(watch.peakBytes);
-    EXPECT_GT(watch.peakBytes, 0u) << "the peak could not be read";
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, HostileFirstFrameTest, ::testing::Values(kLargePng, kMetafile, kBitmap), CaseName);
@@ -397,16 +420,10 @@ using HostileLaterFrameTest = HostileFrameTest;
 // As second frame of a 64 x 48 splash: the splash plays at its size, that frame's paints draw
 // nothing, and the run ends on time.
 TEST_P(HostileLaterFrameTest, DrawsNothingAndEndsOnTime) {
-    ASSERT_TRUE(WriteSolidPng(frames_ / L"1.png", 64, 48, GetRValue(kFirstColour), GetGValue(kFirstColour),
-                              GetBValue(kFirstColour)));
-    ASSERT_TRUE(GetParam().write(frames_ / L"2.png"));
-    const POINT centre = SplashCentre(64, 48);
     std::set<COLORREF> seen;
-    const RunWatch watch = PlayAndWatch(100, [&] { seen.insert(ScreenPixel(centre)); });
-    ASSERT_TRUE(watch.ended) << "still running after " << watch.elapsedMs << " ms";
+    const RunWatch watch = PlayAsLaterFrame(GetParam().write, seen);
+    ExpectEndedSmall(watch, kPeakBound);
     EXPECT_TRUE(watch.centred);
-    EXPECT_LT(watch.peakBytes, kPeakBound) << "peak working set " << Mebibytes(watch.peakBytes);
-    EXPECT_GT(watch.peakBytes, 0u) << "the peak could not be read";
     EXPECT_EQ(seen.count(kFirstColour), 1u) << "the first frame was never shown";
     EXPECT_EQ(seen.count(kHostileColour), 0u) << "the refused frame was drawn";
 }
@@ -427,9 +444,12 @@ struct CostlyFrameCase {
     std::string chunks;  // inserted after the frame's IHDR
 };
 
-bool WriteCostlyFrame(const std::wstring& path, const CostlyFrameCase& costly) {
-    return WriteFileBytes(path, splash_tests::WithChunksAfterHeader(splash_tests::SolidFrame(64, 48, kCostlyColour),
-                                                                    costly.chunks));
+// Writes the frame of a case: a 64 x 48 picture of kCostlyColour with the case's chunks.
+FrameWriter CostlyFrameWriter(const CostlyFrameCase& costly) {
+    return [chunks = costly.chunks](const std::wstring& path) {
+        return WriteFileBytes(path, splash_tests::WithChunksAfterHeader(splash_tests::SolidFrame(64, 48, kCostlyColour),
+                                                                        chunks));
+    };
 }
 
 std::vector<CostlyFrameCase> CostlyFrames() {
@@ -443,26 +463,16 @@ class CostlyFrameTest : public FramePlayTest, public ::testing::WithParamInterfa
 
 // As first frame: its size is read, the splash is centred at it and ends on time.
 TEST_P(CostlyFrameTest, AsFirstFrameEndsOnTimeAndStaysSmall) {
-    ASSERT_TRUE(WriteCostlyFrame(frames_ / L"1.png", GetParam()));
-    ASSERT_TRUE(WriteSolidPng(frames_ / L"2.png", 64, 48, 30, 30, 200));
-    const RunWatch watch = PlayAndWatch(40);
-    ASSERT_TRUE(watch.ended) << "still running after " << watch.elapsedMs << " ms";
+    const RunWatch watch = PlayAsFirstFrame(CostlyFrameWriter(GetParam()));
+    ExpectEndedSmall(watch, kCostlyPeakBound);
     EXPECT_TRUE(watch.centred);
-    EXPECT_LT(watch.peakBytes, kCostlyPeakBound) << "peak working set " << Mebibytes(watch.peakBytes);
-    EXPECT_GT(watch.peakBytes, 0u) << "the peak could not be read";
 }
 
 // As second frame: its picture is shown and the run ends on time.
 TEST_P(CostlyFrameTest, AsLaterFrameIsShownAndEndsOnTime) {
-    ASSERT_TRUE(WriteSolidPng(frames_ / L"1.png", 64, 48, GetRValue(kFirstColour), GetGValue(kFirstColour),
-                              GetBValue(kFirstColour)));
-    ASSERT_TRUE(WriteCostlyFrame(frames_ / L"2.png", GetParam()));
-    const POINT centre = SplashCentre(64, 48);
     std::set<COLORREF> seen;
-    const RunWatch watch = PlayAndWatch(100, [&] { seen.insert(ScreenPixel(centre)); });
-    ASSERT_TRUE(watch.ended) << "still running after " << watch.elapsedMs << " ms";
-    EXPECT_LT(watch.peakBytes, kCostlyPeakBound) << "peak working set " << Mebibytes(watch.peakBytes);
-    EXPECT_GT(watch.peakBytes, 0u) << "the peak could not be read";
+    const RunWatch watch = PlayAsLaterFrame(CostlyFrameWriter(GetParam()), seen);
+    ExpectEndedSmall(watch, kCostlyPeakBound);
     EXPECT_EQ(seen.count(kCostlyColour), 1u) << "the frame's picture was never shown";
 }
 
