@@ -1,17 +1,22 @@
 #pragma once
+#include "FrameFile.h"
 #include "GdiPlusHandles.h"
 
+#include <functional>
 #include <string>
 
 namespace splash {
 
-// Opens a frame file with GDI+ for drawing; empty when the file cannot be opened, is no PNG of a
-// size within the frame bounds, or GDI+ cannot read it.
+// Opens a frame file with GDI+ for drawing; empty when the file cannot be read (ReadFrameFile),
+// its chunks are refused (KeepStillPng) or GDI+ cannot read the picture.
 //
-// GDI+ recognises a picture by its content and decodes it whole at whatever size it claims, so
-// a few hundred bytes could cost gigabytes: the file's first bytes are checked before GDI+ sees
-// it. The file is held open, shared for reading only, until GDI+ has opened it, so nobody can
-// change it in between; from then on GDI+ holds it the same way or has decoded it.
-ImagePtr OpenFrameImage(const std::wstring& path);
+// GDI+ recognises a picture by its content, decodes it whole at whatever size it claims and
+// reads every chunk it is given, so a small file could cost gigabytes and minutes. The file is
+// read once, checked, cut down to its still picture, and GDI+ decodes those bytes from memory:
+// what it decodes is what was checked, whatever happens to the file meanwhile.
+//
+// `betweenReadAndDecode`, when given, runs after the file has been read and checked and before
+// the picture is decoded: tests change the file there.
+ImagePtr OpenFrameImage(const std::wstring& path, const std::function<void()>& betweenReadAndDecode = {});
 
 }  // namespace splash

@@ -13,8 +13,14 @@ struct ImageDeleter {
 struct GraphicsDeleter {
     void operator()(Gdiplus::GpGraphics* graphics) const { Gdiplus::DllExports::GdipDeleteGraphics(graphics); }
 };
+struct ImageAttributesDeleter {
+    void operator()(Gdiplus::GpImageAttributes* attributes) const {
+        Gdiplus::DllExports::GdipDisposeImageAttributes(attributes);
+    }
+};
 using ImagePtr = std::unique_ptr<Gdiplus::GpImage, ImageDeleter>;
 using GraphicsPtr = std::unique_ptr<Gdiplus::GpGraphics, GraphicsDeleter>;
+using ImageAttributesPtr = std::unique_ptr<Gdiplus::GpImageAttributes, ImageAttributesDeleter>;
 
 // A window DC (GetDC/ReleaseDC), the screen's when the window is null.
 class WindowDC {

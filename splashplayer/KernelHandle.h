@@ -17,4 +17,15 @@ inline KernelHandle OwnFileHandle(HANDLE file) {
     return KernelHandle(file == INVALID_HANDLE_VALUE ? nullptr : file);
 }
 
+struct FindCloser {
+    void operator()(HANDLE search) const { FindClose(search); }
+};
+
+// Sole owner of a file search of FindFirstFileW; empty when the search found nothing.
+using FindHandle = std::unique_ptr<void, FindCloser>;
+
+inline FindHandle OwnFindHandle(HANDLE search) {
+    return FindHandle(search == INVALID_HANDLE_VALUE ? nullptr : search);
+}
+
 }  // namespace splash

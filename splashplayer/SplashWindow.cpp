@@ -3,6 +3,7 @@
 #include "FrameImage.h"
 #include "FrameNameLess.h"
 #include "GdiPlusHandles.h"
+#include "KernelHandle.h"
 
 #include <algorithm>
 
@@ -28,15 +29,15 @@ void DrawScaled(Gdiplus::GpGraphics* graphics, Gdiplus::GpImage* image, int widt
     UINT sourceWidth = 0, sourceHeight = 0;
     GdipGetImageWidth(image, &sourceWidth);
     GdipGetImageHeight(image, &sourceHeight);
-    Gdiplus::GpImageAttributes* attributes = nullptr;
-    if (GdipCreateImageAttributes(&attributes) != Gdiplus::Ok) {
+    Gdiplus::GpImageAttributes* raw = nullptr;
+    if (GdipCreateImageAttributes(&raw) != Gdiplus::Ok) {
         GdipDrawImageRectI(graphics, image, 0, 0, width, height);
         return;
     }
-    GdipSetImageAttributesWrapMode(attributes, Gdiplus::WrapModeTileFlipXY, 0, FALSE);
+    const splash::ImageAttributesPtr attributes(raw);
+    GdipSetImageAttributesWrapMode(attributes.get(), Gdiplus::WrapModeTileFlipXY, 0, FALSE);
     GdipDrawImageRectRectI(graphics, image, 0, 0, width, height, 0, 0, static_cast<INT>(sourceWidth),
-                           static_cast<INT>(sourceHeight), Gdiplus::UnitPixel, attributes, nullptr, nullptr);
-    GdipDisposeImageAttributes(attributes);
+                           static_cast<INT>(sourceHeight), Gdiplus::UnitPixel, attributes.get(), nullptr, nullptr);
 }
 
 }  // namespace
@@ -53,17 +54,24 @@ SplashWindow::SplashWindow(const std::wstring& folder, uint32_t frameInterval, u
     if (frameFolder_.empty() || frameFolder_.back() != L'\\') frameFolder_ += L'\\';
 }
 
+SplashWindow::~SplashWindow() {
+    window_.reset();
+    windowClass_.reset();
+    if (g_splashWindow == this) g_splashWindow = nullptr;
+}
+
 void SplashWindow::ScanFolder() {
     framePaths_.clear();
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((frameFolder_ + L"*.png").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
-        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || data.cFileName[0] == L'.') continue;
-        names.emplace_back(data.cFileName);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
+    {
+        const splash::FindHandle find = splash::OwnFindHandle(FindFirstFileW((frameFolder_ + L"*.png").c_str(), &data));
+        if (!find) return;
+        do {
+            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || data.cFileName[0] == L'.') continue;
+            names.emplace_back(data.cFileName);
+        } while (FindNextFileW(find.get(), &data));
+    }
     std::sort(names.begin(), names.end(), FrameNameLess);
     for (const auto& name : names) framePaths_.push_back(frameFolder_ + name);
 }
@@ -92,10 +100,11 @@ bool SplashWindow::Create(HINSTANCE instance, HWND parent) {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_SCROLLBAR + 1));
     wc.lpszClassName = kClassName;
     if (RegisterClassExW(&wc) == 0) return false;
-    window_ = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, kClassName, WS_VISIBLE,
-                              0, 0, 300, 300, parent, nullptr, instance, nullptr);
+    windowClass_ = splash::WindowClass(kClassName, splash::ClassUnregisterer{instance});
+    window_.reset(CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, kClassName,
+                                  WS_VISIBLE, 0, 0, 300, 300, parent, nullptr, instance, nullptr));
     LoadFrames();
-    return window_ != nullptr && frameCount_ > 0;
+    return Window() != nullptr && frameCount_ > 0;
 }
 
 void SplashWindow::LookUpLayeredUpdate() {
@@ -110,12 +119,12 @@ void SplashWindow::LookUpLayeredUpdate() {
     if (updateLayeredWindow_ == nullptr) {
         // Without per-pixel updates a layered window would stay invisible: show it opaque and
         // let the frames be drawn onto its paint DC.
-        SetLayeredWindowAttributes(window_, 0, 255, LWA_ALPHA);
+        SetLayeredWindowAttributes(Window(), 0, 255, LWA_ALPHA);
     }
 }
 
-bool SplashWindow::Run(HINSTANCE instance) {
-    if (frameCount_ == 0 || window_ == nullptr) return false;
+bool SplashWindow::Run(HINSTANCE) {
+    if (frameCount_ == 0 || Window() == nullptr) return false;
     if (updateLayeredWindow_ == nullptr) LookUpLayeredUpdate();
 
     // The first draw goes through the window's own DC; a layered window shows nothing until its
@@ -123,8 +132,8 @@ bool SplashWindow::Run(HINSTANCE instance) {
     const splash::ImagePtr firstImage = splash::OpenFrameImage(framePaths_.front());
     {
         RECT rect{};
-        GetWindowRect(window_, &rect);
-        splash::WindowDC dc(window_);
+        GetWindowRect(Window(), &rect);
+        splash::WindowDC dc(Window());
         Gdiplus::GpGraphics* raw = nullptr;
         if (dc.Get() != nullptr && GdipCreateFromHDC(dc.Get(), &raw) == Gdiplus::Ok) {
             splash::GraphicsPtr graphics(raw);
@@ -132,28 +141,27 @@ bool SplashWindow::Run(HINSTANCE instance) {
         }
     }
 
-    BringToFrontAndCenter(window_, frameWidth_, frameHeight_);
-    SetTimer(window_, kFrameTimerId, frameInterval_, nullptr);
-    SetTimer(window_, kEndTimerId, displayTime_, nullptr);
+    BringToFrontAndCenter(Window(), frameWidth_, frameHeight_);
+    SetTimer(Window(), kFrameTimerId, frameInterval_, nullptr);
+    SetTimer(Window(), kEndTimerId, displayTime_, nullptr);
 
     MSG msg;
-    while (GetMessageW(&msg, window_, 0, 0) > 0) {
+    while (GetMessageW(&msg, Window(), 0, 0) > 0) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
 
-    KillTimer(window_, kFrameTimerId);
-    KillTimer(window_, kEndTimerId);
-    DestroyWindow(window_);
-    window_ = nullptr;
-    UnregisterClassW(kClassName, instance);
+    KillTimer(Window(), kFrameTimerId);
+    KillTimer(Window(), kEndTimerId);
+    window_.reset();
+    windowClass_.reset();
     return true;
 }
 
 void SplashWindow::PaintNextFrame() {
     if (frameCount_ == 0) return;
     PAINTSTRUCT ps;
-    HDC paintDC = BeginPaint(window_, &ps);
+    HDC paintDC = BeginPaint(Window(), &ps);
     if (++frameIndex_ > frameCount_ - 1) frameIndex_ = 0;
     const splash::ImagePtr image = splash::OpenFrameImage(framePaths_[frameIndex_]);
     const POINT destination = CenterInWorkArea(frameWidth_, frameHeight_);
@@ -162,7 +170,7 @@ void SplashWindow::PaintNextFrame() {
     } else {
         PaintPlain(paintDC, image.get());
     }
-    EndPaint(window_, &ps);
+    EndPaint(Window(), &ps);
 }
 
 void SplashWindow::PaintLayered(HDC paintDC, Gdiplus::GpImage* image, POINT destination) {
@@ -203,7 +211,7 @@ void SplashWindow::PaintLayered(HDC paintDC, Gdiplus::GpImage* image, POINT dest
     POINT source{0, 0};
     POINT where = destination;
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    updateLayeredWindow_(window_, screen.Get(), &where, &size, memory.Get(), &source, 0, &blend, ULW_ALPHA);
+    updateLayeredWindow_(Window(), screen.Get(), &where, &size, memory.Get(), &source, 0, &blend, ULW_ALPHA);
 }
 
 void SplashWindow::PaintPlain(HDC paintDC, Gdiplus::GpImage* image) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "WindowOwners.h"
+
 #include <windows.h>
 #include <gdiplus.h>
 
@@ -16,6 +18,9 @@ public:
     static constexpr uint32_t kDefaultDisplayTime = 3000;
 
     SplashWindow(const std::wstring& folder, uint32_t frameInterval, uint32_t displayTime);
+    // Destroys a window still there (one made by Create that never played) and unregisters
+    // its class.
+    ~SplashWindow();
     SplashWindow(const SplashWindow&) = delete;
     SplashWindow& operator=(const SplashWindow&) = delete;
 
@@ -37,7 +42,7 @@ public:
     const std::wstring& FrameFolder() const { return frameFolder_; }
     uint32_t FrameInterval() const { return frameInterval_; }
     uint32_t DisplayTime() const { return displayTime_; }
-    HWND Window() const { return window_; }
+    HWND Window() const { return window_.get(); }
     int FrameWidth() const { return frameWidth_; }
     int FrameHeight() const { return frameHeight_; }
     int FrameIndex() const { return frameIndex_; }
@@ -54,7 +59,9 @@ private:
     std::wstring frameFolder_;
     uint32_t frameInterval_;
     uint32_t displayTime_;
-    HWND window_ = nullptr;
+    // The class outlives the window made of it: members go in reverse order.
+    splash::WindowClass windowClass_;
+    splash::WindowHandle window_;
     int frameWidth_ = 0;
     int frameHeight_ = 0;
     int frameIndex_ = 0;

@@ -65,7 +65,6 @@ int main() {
             times.push_back(1000.0 * static_cast<double>(after.QuadPart - before.QuadPart) /
                             static_cast<double>(frequency.QuadPart));
         }
-        DestroyWindow(splash.Window());
 
         // The decode alone, for comparison: what every paint pays before drawing.
         double decodeSum = 0;

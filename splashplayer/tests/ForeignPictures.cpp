@@ -1,6 +1,7 @@
 #include "ForeignPictures.h"
 
 #include "GdiPlusHandles.h"
+#include "GdiPlusSession.h"
 
 #include <cstring>
 #include <optional>
@@ -58,12 +59,8 @@ bool WriteMetafile(const std::wstring& path, int widthMm, int heightMm) {
 
 bool WriteEncodedPicture(const std::wstring& path, const wchar_t* mimeType, int width, int height, COLORREF colour) {
     // GDI+ for this encoding alone: the callers need not have started it.
-    Gdiplus::GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return false;
-    const bool written = EncodeSolidPicture(path, mimeType, width, height, colour);
-    Gdiplus::GdiplusShutdown(token);
-    return written;
+    const GdiPlusSession gdiPlus;
+    return gdiPlus.Started() && EncodeSolidPicture(path, mimeType, width, height, colour);
 }
 
 }  // namespace splash_tests

@@ -1,7 +1,9 @@
 // Dawnelo as a user meets it: started as a process, its windows and exit codes observed from
 // outside, frames read back from the screen.
+#include "CostlyPngFrames.h"
 #include "ForeignPictures.h"
 #include "KernelHandle.h"
+#include "testing/CaseName.h"
 #include "testing/ChildRun.h"
 #include "testing/PngFixture.h"
 #include "testing/ProcessWindows.h"
@@ -332,12 +334,16 @@ constexpr SIZE_T kPeakBound = SIZE_T{600} << 20;
 constexpr COLORREF kFirstColour = RGB(220, 40, 40);
 constexpr COLORREF kHostileColour = RGB(90, 90, 90);
 
+// Writes a frame file at the path it is given; true on success.
+using FrameWriter = std::function<bool(const std::wstring&)>;
+
 struct HostileFrameCase {
     const char* name;
-    std::function<bool(const std::wstring&)> write;
+    FrameWriter write;
 };
 
-class HostileFrameTest : public DawneloProgramTest, public ::testing::WithParamInterface<HostileFrameCase> {
+// Frame tests that play a splash to its end and watch its time and memory.
+class FramePlayTest : public DawneloProgramTest {
 protected:
     // Starts Dawnelo on the folder and watches it to the end; `eachPoll` as for WatchRun.
     RunWatch PlayAndWatch(DWORD frameInterval, const std::function<void()>& eachPoll = {}) {
@@ -351,7 +357,41 @@ protected:
         }
         return watch;
     }
+
+    // Plays the frame `write` makes as the first of two, before a 64 x 48 frame.
+    RunWatch PlayAsFirstFrame(const FrameWriter& write) {
+        EXPECT_TRUE(write(frames_ / L"1.png"));
+        EXPECT_TRUE(WriteSolidPng(frames_ / L"2.png", 64, 48, 30, 30, 200));
+        return PlayAndWatch(40);
+    }
+
+    // Plays the frame `write` makes after a 64 x 48 frame of kFirstColour; `seen` gathers the
+    // colours at the centre of the splash.
+    RunWatch PlayAsLaterFrame(const FrameWriter& write, std::set<COLORREF>& seen) {
+        EXPECT_TRUE(WriteSolidPng(frames_ / L"1.png", 64, 48, GetRValue(kFirstColour), GetGValue(kFirstColour),
+                                  GetBValue(kFirstColour)));
+        EXPECT_TRUE(write(frames_ / L"2.png"));
+        const POINT centre = SplashCentre(64, 48);
+        return PlayAndWatch(100, [&] { seen.insert(ScreenPixel(centre)); });
+    }
+
+    // The run ended on time, and its peak working set was read and stayed below `bound`.
+    static void ExpectEndedSmall(const RunWatch& watch, SIZE_T bound) {
+        EXPECT_TRUE(watch.ended) << "still running after " << watch.elapsedMs << " ms";
+        EXPECT_LT(watch.peakBytes, bound) << "peak working set " << Mebibytes(watch.peakBytes);
+        EXPECT_GT(watch.peakBytes, 0u) << "the peak could not be read";
+    }
+
+    // The screen point at the centre of a width x height splash centred in the work area.
+    static POINT SplashCentre(int width, int height) {
+        RECT area{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+        return POINT{area.left + (area.right - area.left - width) / 2 + width / 2,
+                     area.top + (area.bottom - area.top - height) / 2 + height / 2};
+    }
 };
+
+class HostileFrameTest : public FramePlayTest, public ::testing::WithParamInterface<HostileFrameCase> {};
 
 const HostileFrameCase kLargePng{
     "PngOf16000Square",
@@ -368,13 +408,9 @@ using HostileFirstFrameTest = HostileFrameTest;
 
 // As first frame: the size stays 0 by 0, the window is never centred, the run ends on time.
 TEST_P(HostileFirstFrameTest, ShowsNothingAndEndsOnTime) {
-    ASSERT_TRUE(GetParam().write(frames_ / L"1.png"));
-    ASSERT_TRUE(WriteSolidPng(frames_ / L"2.png", 64, 48, 30, 30, 200));
-    const RunWatch watch = PlayAndWatch(40);
-    ASSERT_TRUE(watch.ended) << "still running after " << watch.elapsedMs << " ms";
+    const RunWatch watch = PlayAsFirstFrame(GetParam().write);
+    ExpectEndedSmall(watch, kPeakBound);
     EXPECT_FALSE(watch.centred);
-    EXPECT_LT(watch.peakBytes, kPeakBound) << "peak working set " << Mebibytes(watch.peakBytes);
-    EXPECT_GT(watch.peakBytes, 0u) << "the peak could not be read";
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, HostileFirstFrameTest, ::testing::Values(kLargePng, kMetafile, kBitmap), CaseName);
@@ -384,19 +420,10 @@ using HostileLaterFrameTest = HostileFrameTest;
 // As second frame of a 64 x 48 splash: the splash plays at its size, that frame's paints draw
 // nothing, and the run ends on time.
 TEST_P(HostileLaterFrameTest, DrawsNothingAndEndsOnTime) {
-    ASSERT_TRUE(WriteSolidPng(frames_ / L"1.png", 64, 48, GetRValue(kFirstColour), GetGValue(kFirstColour),
-                              GetBValue(kFirstColour)));
-    ASSERT_TRUE(GetParam().write(frames_ / L"2.png"));
-    RECT area{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    const POINT centre{area.left + (area.right - area.left - 64) / 2 + 32,
-                       area.top + (area.bottom - area.top - 48) / 2 + 24};
     std::set<COLORREF> seen;
-    const RunWatch watch = PlayAndWatch(100, [&] { seen.insert(ScreenPixel(centre)); });
-    ASSERT_TRUE(watch.ended) << "still running after " << watch.elapsedMs << " ms";
+    const RunWatch watch = PlayAsLaterFrame(GetParam().write, seen);
+    ExpectEndedSmall(watch, kPeakBound);
     EXPECT_TRUE(watch.centred);
-    EXPECT_LT(watch.peakBytes, kPeakBound) << "peak working set " << Mebibytes(watch.peakBytes);
-    EXPECT_GT(watch.peakBytes, 0u) << "the peak could not be read";
     EXPECT_EQ(seen.count(kFirstColour), 1u) << "the first frame was never shown";
     EXPECT_EQ(seen.count(kHostileColour), 0u) << "the refused frame was drawn";
 }
@@ -404,5 +431,52 @@ TEST_P(HostileLaterFrameTest, DrawsNothingAndEndsOnTime) {
 // A metafile of header and end record draws nothing and costs little as a later frame (it is
 // drawn at the first frame's size); the first-frame case above is the one it harms.
 INSTANTIATE_TEST_SUITE_P(Frames, HostileLaterFrameTest, ::testing::Values(kLargePng, kBitmap), CaseName);
+
+// Frames of an ordinary 64 x 48 picture that carry what a decoder may pay for without bound:
+// compressed text that inflates to 256 MiB of zeros from a file of 1.7 MB, or tens of thousands
+// of chunks. The picture is a frame like any other; what it carries must cost nothing.
+constexpr SIZE_T kCostlyPeakBound = SIZE_T{100} << 20;
+constexpr COLORREF kCostlyColour = RGB(200, 120, 30);
+constexpr uint64_t kInflatedBytes = uint64_t{256} << 20;
+
+struct CostlyFrameCase {
+    const char* name;
+    std::string chunks;  // inserted after the frame's IHDR
+};
+
+// Writes the frame of a case: a 64 x 48 picture of kCostlyColour with the case's chunks.
+FrameWriter CostlyFrameWriter(const CostlyFrameCase& costly) {
+    return [chunks = costly.chunks](const std::wstring& path) {
+        return WriteFileBytes(path, splash_tests::WithChunksAfterHeader(splash_tests::SolidFrame(64, 48, kCostlyColour),
+                                                                        chunks));
+    };
+}
+
+std::vector<CostlyFrameCase> CostlyFrames() {
+    return {{"ZtxtInflatingTo256MiB", splash_tests::InflatingTextChunk("zTXt", kInflatedBytes)},
+            {"ItxtInflatingTo256MiB", splash_tests::InflatingTextChunk("iTXt", kInflatedBytes)},
+            {"FortyThousandTextChunks", splash_tests::ManyChunks("tEXt", 40000)},
+            {"FortyThousandPrivateChunks", splash_tests::ManyChunks("prVt", 40000)}};
+}
+
+class CostlyFrameTest : public FramePlayTest, public ::testing::WithParamInterface<CostlyFrameCase> {};
+
+// As first frame: its size is read, the splash is centred at it and ends on time.
+TEST_P(CostlyFrameTest, AsFirstFrameEndsOnTimeAndStaysSmall) {
+    const RunWatch watch = PlayAsFirstFrame(CostlyFrameWriter(GetParam()));
+    ExpectEndedSmall(watch, kCostlyPeakBound);
+    EXPECT_TRUE(watch.centred);
+}
+
+// As second frame: its picture is shown and the run ends on time.
+TEST_P(CostlyFrameTest, AsLaterFrameIsShownAndEndsOnTime) {
+    std::set<COLORREF> seen;
+    const RunWatch watch = PlayAsLaterFrame(CostlyFrameWriter(GetParam()), seen);
+    ExpectEndedSmall(watch, kCostlyPeakBound);
+    EXPECT_EQ(seen.count(kCostlyColour), 1u) << "the frame's picture was never shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, CostlyFrameTest, ::testing::ValuesIn(CostlyFrames()),
+                         testing_support::NamedBy(&CostlyFrameCase::name));
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "ForeignPictures.h"
+#include "GdiPlusSession.h"
 #include "SplashWindow.h"
 #include "testing/PngFixture.h"
 #include "testing/TempFolder.h"
@@ -20,11 +21,7 @@ namespace {
 // GDI+ for the frame-size reads of LoadFrames.
 class FrameFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Gdiplus::GdiplusStartupInput input;
-        ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
-    }
-    void TearDown() override { Gdiplus::GdiplusShutdown(token_); }
+    void SetUp() override { ASSERT_TRUE(gdiPlus_.Started()); }
 
     std::vector<std::wstring> NamesOf(const SplashWindow& splash) {
         std::vector<std::wstring> names;
@@ -47,8 +44,8 @@ protected:
         EXPECT_EQ(splash.FrameHeight(), 0);
     }
 
+    splash_tests::GdiPlusSession gdiPlus_;
     TempFolder folder_;
-    ULONG_PTR token_ = 0;
 };
 
 TEST_F(FrameFolderTest, TakesPngFilesInNumberOrder) {

@@ -75,16 +75,38 @@ std::vector<uint8_t> SolidRgbaPixels(int width, int height, uint8_t r, uint8_t g
     return pixels;
 }
 
-bool WriteRgbaPng(const std::wstring& path, int width, int height, const std::vector<uint8_t>& pixels) {
-    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height * 4) return false;
+namespace {
+// The PNG of the given pixels; empty on failure.
+std::string EncodeRgbaPng(int width, int height, const std::vector<uint8_t>& pixels) {
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height * 4) return {};
     std::string png;
-    if (!stbi_write_png_to_func(AppendBytes, &png, width, height, 4, pixels.data(), width * 4)) return false;
-    return WriteFileBytes(path, png);
+    if (!stbi_write_png_to_func(AppendBytes, &png, width, height, 4, pixels.data(), width * 4)) return {};
+    return png;
+}
+}  // namespace
+
+bool WriteRgbaPng(const std::wstring& path, int width, int height, const std::vector<uint8_t>& pixels) {
+    const std::string png = EncodeRgbaPng(width, height, pixels);
+    return !png.empty() && WriteFileBytes(path, png);
 }
 
 bool WriteSolidPng(const std::wstring& path, int width, int height, uint8_t r, uint8_t g, uint8_t b,
                    uint8_t a) {
     return WriteRgbaPng(path, width, height, SolidRgbaPixels(width, height, r, g, b, a));
+}
+
+std::string SolidPngBytes(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    if (width <= 0 || height <= 0) return {};
+    return EncodeRgbaPng(width, height, SolidRgbaPixels(width, height, r, g, b, a));
+}
+
+std::string PngChunk(const char* type, const std::string& data) {
+    std::vector<uint8_t> bytes;
+    PutBig32(bytes, static_cast<uint32_t>(data.size()));
+    bytes.insert(bytes.end(), type, type + 4);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    PutBig32(bytes, Crc32(0, bytes.data() + 4, bytes.size() - 4));
+    return std::string(bytes.begin(), bytes.end());
 }
 
 bool WriteLargeGreyPng(const std::wstring& path, int width, int height, uint8_t level) {

@@ -12,6 +12,13 @@ std::vector<uint8_t> SolidRgbaPixels(int width, int height, uint8_t r, uint8_t g
 // true on success.
 bool WriteRgbaPng(const std::wstring& path, int width, int height, const std::vector<uint8_t>& pixels);
 
+// The bytes of a PNG of one solid colour, as WriteSolidPng writes them: signature, IHDR, one
+// IDAT and IEND; empty on failure.
+std::string SolidPngBytes(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
+
+// One PNG chunk as a file holds it: length, type (four characters), data and CRC.
+std::string PngChunk(const char* type, const std::string& data);
+
 // Writes a PNG of one solid colour (straight alpha, RGBA order); true on success.
 bool WriteSolidPng(const std::wstring& path, int width, int height, uint8_t r, uint8_t g, uint8_t b,
                    uint8_t a = 255);
