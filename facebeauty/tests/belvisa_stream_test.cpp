@@ -117,7 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(StrayDigitsCase{"ThenAWholeAnswer", R"({"floodHead":"123","pauseMs":200})"},
                     StrayDigitsCase{"ThenAnAnswerCutInItsCount", R"({"floodHead":"123","pauseMs":200,"splitAt":[1]})"},
                     StrayDigitsCase{"ThenAnAnswerCutInItsText", R"({"floodHead":"123","pauseMs":200,"splitAt":[20]})"},
-                    StrayDigitsCase{"SevenThenAWholeAnswer", R"({"floodHead":"1234567","pauseMs":200})"}),
+                    StrayDigitsCase{"SevenThenAWholeAnswer", R"({"floodHead":"1234567","pauseMs":200})"},
+                    // Written together with the answer: nothing but the digits' reading tells them apart.
+                    StrayDigitsCase{"InTheAnswersOwnWrite", R"({"before":["12"]})"},
+                    StrayDigitsCase{"ThreeInTheAnswersOwnWrite", R"({"before":["123"]})"},
+                    StrayDigitsCase{"InTheAnswersOwnWriteCutInItsText", R"({"before":["123"],"splitAt":[30],"pauseMs":200})"}),
     [](const testing::TestParamInfo<StrayDigitsCase>& info) { return std::string(info.param.name); });
 
 TEST(BelvisaStream, AnswerThatNeverComesIsGivenUpWithTheEmptyAnswer) {
