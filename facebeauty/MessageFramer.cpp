@@ -131,8 +131,11 @@ MessageFramer::Step MessageFramer::readDigitsBeforeBrace(QByteArray* message) {
         }
         m_extentJudged = true;
         for (int i = 0; i < readings.size; ++i) {
-            if (readings.items[i].count == length && IsJsonObject(View(m_bytes, m_brace, length))) {
-                m_wholeReading = readings.items[i].start;
+            const Reading& reading = readings.items[i];
+            // The digits as written need no proof: they are the count whatever the text holds.
+            if (reading.count == length &&
+                (reading.start == m_offset || IsJsonObject(View(m_bytes, m_brace, length)))) {
+                m_wholeReading = reading.start;
             }
         }
     }
