@@ -133,8 +133,8 @@ MessageFramer::Step MessageFramer::readDigitsBeforeBrace(QByteArray* message) {
         for (int i = 0; i < readings.size; ++i) {
             const Reading& reading = readings.items[i];
             // The digits as written need no proof: they are the count whatever the text holds.
-            if (reading.count == length &&
-                (reading.start == m_offset || IsJsonObject(View(m_bytes, m_brace, length)))) {
+            const bool asWritten = reading.start == m_offset && !m_digitsDropped;
+            if (reading.count == length && (asWritten || IsJsonObject(View(m_bytes, m_brace, length)))) {
                 m_wholeReading = reading.start;
             }
         }

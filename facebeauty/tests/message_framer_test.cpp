@@ -211,6 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
         FramerCase{"CountWhoseTailIsNoWholeObject", {"1", R"(0{"a":"bc"})"}, {R"({"a":"bc"})"}, 0, 0},
         FramerCase{"NonDigitsAfterKeptDigits", {"12", R"(x{"a":1})"}, {}, 0, 1},
         FramerCase{"NineDigitsAlone", {"123456789"}, {}, 0, 1},
+        // The last eight digits are kept: they may end with the next message's count.
+        FramerCase{"DigitsBeyondAnyCountThenAMessage", {"1234567890123", R"(7{"a":1})"}, {R"({"a":1})"}, 1, 1},
         FramerCase{"CountOfZero", {R"(0{}7{"a":1})"}, {}, 0, 1}),
     [](const testing::TestParamInfo<FramerCase>& info) { return std::string(info.param.name); });
 
