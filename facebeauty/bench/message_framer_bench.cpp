@@ -1,5 +1,5 @@
 // Cost per byte of cutting the engine's stream into messages: many small messages in one read,
-// each after stray digits; one large message in reads of several sizes; digits one a read.
+// alone and each after stray digits; one large message in reads of several sizes; digits one a read.
 // Run by hand: build/native/bench/message_framer_bench
 #include "MessageFramer.h"
 
@@ -40,10 +40,14 @@ void Measure(const char* what, const QByteArray& stream, int readSize) {
 }  // namespace
 
 int main() {
+    QByteArray plain;
     QByteArray small;
     for (int i = 0; i < 100000; ++i) {
+        plain += Framed(TextOfLength(45));
         small += "12" + Framed(TextOfLength(45));
     }
+    Measure("45-byte messages", plain, plain.size());
+    Measure("45-byte messages", plain, 64 * 1024);
     Measure("45-byte messages after stray digits", small, small.size());
     Measure("45-byte messages after stray digits", small, 64 * 1024);
     const QByteArray large = Framed(TextOfLength(16 * 1024 * 1024));
