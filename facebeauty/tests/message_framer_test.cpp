@@ -57,16 +57,22 @@ Outcome Feed(const QByteArrayList& reads) {
     return outcome;
 }
 
-TEST(MessageFramer, StreamCutAtAnyTwoBytesGivesEveryMessage) {
-    const QByteArray stream = Stream();
-    for (int first = 1; first < stream.size(); ++first) {
+// Feeds `stream` in three reads, cut at any two bytes (the first cut every `step` bytes):
+// every cut gives `texts` and drops `strayDigits` runs of stray digits, and nothing else.
+void ExpectAtAnyTwoCuts(const QByteArray& stream, const QByteArrayList& texts, int strayDigits, int step = 1) {
+    for (int first = 1; first < stream.size(); first += step) {
         for (int second = first; second < stream.size(); ++second) {
             const Outcome outcome =
                 Feed({stream.left(first), stream.mid(first, second - first), stream.mid(second)});
-            ASSERT_EQ(outcome.messages, kTexts) << "cut at " << first << " and " << second;
-            ASSERT_EQ(outcome.strayDigits, 0);
+            ASSERT_EQ(outcome.messages, texts) << "cut at " << first << " and " << second;
+            ASSERT_EQ(outcome.strayDigits, strayDigits) << "cut at " << first << " and " << second;
+            ASSERT_EQ(outcome.drops, 0) << "cut at " << first << " and " << second;
         }
     }
+}
+
+TEST(MessageFramer, StreamCutAtAnyTwoBytesGivesEveryMessage) {
+    ExpectAtAnyTwoCuts(Stream(), kTexts, 0);
 }
 
 TEST(MessageFramer, StrayDigitsBeforeEachMessageCostNone) {
@@ -124,33 +130,18 @@ TEST(MessageFramer, RealCountsAreNeverCutShortAtAnyTwoCuts) {
         stream += Framed(text);
     }
     ASSERT_EQ(stream.left(3), "17{");
-    for (int first = 1; first < stream.size(); ++first) {
-        for (int second = first; second < stream.size(); ++second) {
-            const Outcome outcome =
-                Feed({stream.left(first), stream.mid(first, second - first), stream.mid(second)});
-            ASSERT_EQ(outcome.messages, kNestedTexts) << "cut at " << first << " and " << second;
-            ASSERT_EQ(outcome.strayDigits, 0);
-        }
-    }
+    ExpectAtAnyTwoCuts(stream, kNestedTexts, 0);
 }
 
 TEST(MessageFramer, StrayDigitsInTheReadOfTheNextCountCostNoMessage) {
     // Stray digits written together with the count after them, and the whole stream then cut
     // at any two bytes: the digits never join the count.
     QByteArray stream;
-    QByteArrayList texts = kTexts + kNestedTexts;
+    const QByteArrayList texts = kTexts + kNestedTexts;
     for (const QByteArray& text : texts) {
         stream += "12" + Framed(text);
     }
-    for (int first = 1; first < stream.size(); first += 3) {
-        for (int second = first; second < stream.size(); ++second) {
-            const Outcome outcome =
-                Feed({stream.left(first), stream.mid(first, second - first), stream.mid(second)});
-            ASSERT_EQ(outcome.messages, texts) << "cut at " << first << " and " << second;
-            ASSERT_EQ(outcome.strayDigits, texts.size()) << "cut at " << first << " and " << second;
-            ASSERT_EQ(outcome.drops, 0) << "cut at " << first << " and " << second;
-        }
-    }
+    ExpectAtAnyTwoCuts(stream, texts, texts.size(), 3);
 }
 
 // A JSON object of exactly `length` bytes.
