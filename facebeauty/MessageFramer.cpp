@@ -4,6 +4,7 @@
 #include <QJsonParseError>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -19,11 +20,11 @@ bool IsDecimalDigits(const QByteArray& bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The count that `text`, the bytes before a message's "{", gives: kNoCount when they read as
+// The count that `text`, the digits before a message's "{", gives: kNoCount when they read as
 // no positive integer, kCountAboveLimit when no message can be that long.
 int MessageCount(const QByteArray& text) {
     if (text.size() > kMaxCountDigits) {
-        return IsDecimalDigits(text) ? kCountAboveLimit : kNoCount;
+        return kCountAboveLimit;
     }
     bool isNumber = false;
     const int count = text.toInt(&isNumber, 10);
@@ -34,9 +35,6 @@ int MessageCount(const QByteArray& text) {
 }
 
 bool IsJsonObject(const QByteArray& text) {
-    if (!text.endsWith('}')) {
-        return false;
-    }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     return error.error == QJsonParseError::NoError && document.isObject();
@@ -47,13 +45,41 @@ QByteArray View(const QByteArray& bytes, int from, int length) {
     return QByteArray::fromRawData(bytes.constData() + from, length);
 }
 
+// A count that the digits before a "{" may end with: where its digits begin, and its value.
+struct Reading {
+    int start = 0;
+    int count = 0;
+};
+
+struct Readings {
+    std::array<Reading, kMaxCountDigits> items{};
+    int size = 0;
+};
+
+// The readings of the `digits` digits that end at `brace`, shortest first: every ending of at
+// most kMaxCountDigits digits that begins with no 0 and counts at most kMaxMessageBytes.
+Readings ReadingsBefore(const QByteArray& bytes, int brace, int digits) {
+    Readings readings;
+    int value = 0;
+    int scale = 1;
+    for (int length = 1; length <= std::min(digits, kMaxCountDigits); ++length) {
+        const char digit = bytes[brace - length];
+        value += (digit - '0') * scale;
+        scale *= 10;
+        if (value > MessageFramer::kMaxMessageBytes) {
+            break;
+        }
+        if (digit != '0') {
+            readings.items[readings.size++] = Reading{brace - length, value};
+        }
+    }
+    return readings;
+}
+
 }  // namespace
 
 void MessageFramer::addRead(const QByteArray& bytes) {
     compact();
-    if (!m_bytes.isEmpty() && IsDecimalDigits(m_bytes)) {
-        m_readStarts.push_back(m_bytes.size());
-    }
     m_bytes += bytes;
 }
 
@@ -62,87 +88,87 @@ MessageFramer::Step MessageFramer::next(QByteArray* message) {
         clear();
         return Step::NeedMore;
     }
-    if (dropStrayDigits()) {
-        return Step::StrayDigits;
+    if (m_brace >= 0) {
+        return readDigitsBeforeBrace(message);
     }
     const int brace = m_bytes.indexOf('{', m_offset);
-    const QByteArray countText = View(m_bytes, m_offset, (brace < 0 ? m_bytes.size() : brace) - m_offset);
-    const int count = MessageCount(countText);
-    if (brace < 0 && count == kCountAboveLimit && !m_readStarts.empty()) {
-        // Digits alone, more than any count has: those before the first read that may still
-        // begin a count are stray, so an endless run of digits keeps no more than a count's worth.
-        m_offset = m_readStarts.front();
-        m_readStarts.erase(m_readStarts.begin());
+    const int end = brace < 0 ? m_bytes.size() : brace;
+    if (end == m_offset || !IsDecimalDigits(View(m_bytes, m_offset, end - m_offset))) {
+        // Anything but digits before a "{" can never become a count.
+        clear();
+        return Step::NoCount;
+    }
+    if (brace >= 0) {
+        m_brace = brace;
+        return readDigitsBeforeBrace(message);
+    }
+    if (end - m_offset > kMaxCountDigits) {
+        // Digits alone, more than any count has: only the last ones may still begin a count,
+        // so an endless run of digits keeps no more than a count's worth.
+        m_offset = end - kMaxCountDigits;
+        m_digitsDropped = true;
         compact();
+        return Step::CountAboveLimit;
+    }
+    // Digits alone may be a count cut short.
+    compact();
+    return Step::NeedMore;
+}
+
+MessageFramer::Step MessageFramer::readDigitsBeforeBrace(QByteArray* message) {
+    const int digits = m_brace - m_offset;
+    const int available = m_bytes.size() - m_brace;
+    if (!m_extentJudged) {
+        const Readings readings = ReadingsBefore(m_bytes, m_brace, digits);
+        const int longest = readings.size == 0 ? 0 : readings.items[readings.size - 1].count;
+        // Bytes beyond the longest reading decide nothing.
+        m_extent.scan(m_bytes.constData() + m_brace, std::min(available, longest));
+        const int length = m_extent.length();
+        if (length == 0 && !m_extent.broken() && m_extent.scanned() < longest) {
+            // The object may still end where a reading says: wait for it.
+            compact();
+            return Step::NeedMore;
+        }
+        m_extentJudged = true;
+        for (int i = 0; i < readings.size; ++i) {
+            const Reading& reading = readings.items[i];
+            // The digits as written need no proof: they are the count whatever the text holds.
+            const bool asWritten = reading.start == m_offset && !m_digitsDropped;
+            if (reading.count == length && (asWritten || IsJsonObject(View(m_bytes, m_brace, length)))) {
+                m_wholeReading = reading.start;
+            }
+        }
+    }
+    if (m_wholeReading > m_offset) {
+        m_offset = m_wholeReading;
         return Step::StrayDigits;
     }
-    if (!m_readStarts.empty() && (brace < 0 || count == kCountAboveLimit || m_bytes.size() - brace < count)) {
-        // A later read's own count may still prove the kept digits stray.
-        compact();
-        return Step::NeedMore;
+    if (m_wholeReading == m_offset) {
+        return take(m_extent.length(), message);
     }
+    // No reading makes a whole object: the digits as written are the count, and a text that
+    // is no JSON object is still taken whole, so that the messages after it stay in step.
+    const int count = m_digitsDropped ? kCountAboveLimit : MessageCount(View(m_bytes, m_offset, digits));
     if (count == kCountAboveLimit) {
         clear();
         return Step::CountAboveLimit;
-    }
-    if (brace < 0) {
-        // Digits alone may be a count cut short; anything else can never become one.
-        if (!IsDecimalDigits(countText)) {
-            clear();
-            return Step::NoCount;
-        }
-        compact();
-        return Step::NeedMore;
     }
     if (count == kNoCount) {
         clear();
         return Step::NoCount;
     }
-    if (m_bytes.size() - brace < count) {
+    if (available < count) {
         compact();
         return Step::NeedMore;
     }
-    *message = m_bytes.mid(brace, count);
-    m_offset = brace + count;
-    m_readStarts.clear();
+    return take(count, message);
+}
+
+MessageFramer::Step MessageFramer::take(int count, QByteArray* message) {
+    *message = m_bytes.mid(m_brace, count);
+    m_offset = m_brace + count;
+    forgetDigits();
     return Step::Message;
-}
-
-MessageFramer::Reading MessageFramer::readingFrom(int start) const {
-    const int brace = m_bytes.indexOf('{', start);
-    const QByteArray countText = View(m_bytes, start, (brace < 0 ? m_bytes.size() : brace) - start);
-    if (!IsDecimalDigits(countText) || countText.size() > kMaxCountDigits) {
-        return Reading::NotAMessage;
-    }
-    if (brace < 0) {
-        return Reading::Undecided;
-    }
-    const int count = MessageCount(countText);
-    if (count <= 0) {
-        return Reading::NotAMessage;
-    }
-    if (m_bytes.size() - brace < count) {
-        return Reading::Undecided;
-    }
-    return IsJsonObject(View(m_bytes, brace, count)) ? Reading::WholeMessage : Reading::NotAMessage;
-}
-
-bool MessageFramer::dropStrayDigits() {
-    for (auto start = m_readStarts.begin(); start != m_readStarts.end();) {
-        switch (readingFrom(*start)) {
-        case Reading::WholeMessage:
-            m_offset = *start;
-            m_readStarts.clear();
-            return true;
-        case Reading::NotAMessage:
-            start = m_readStarts.erase(start);
-            break;
-        case Reading::Undecided:
-            ++start;
-            break;
-        }
-    }
-    return false;
 }
 
 QByteArray MessageFramer::rest() const {
@@ -152,7 +178,15 @@ QByteArray MessageFramer::rest() const {
 void MessageFramer::clear() {
     m_bytes.clear();
     m_offset = 0;
-    m_readStarts.clear();
+    forgetDigits();
+}
+
+void MessageFramer::forgetDigits() {
+    m_brace = -1;
+    m_extent = JsonObjectExtent();
+    m_extentJudged = false;
+    m_wholeReading = -1;
+    m_digitsDropped = false;
 }
 
 void MessageFramer::compact() {
@@ -160,8 +194,11 @@ void MessageFramer::compact() {
         return;
     }
     m_bytes.remove(0, m_offset);
-    for (int& start : m_readStarts) {
-        start -= m_offset;
+    if (m_brace >= 0) {
+        m_brace -= m_offset;
+    }
+    if (m_wholeReading >= 0) {
+        m_wholeReading -= m_offset;
     }
     m_offset = 0;
 }

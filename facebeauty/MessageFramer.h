@@ -1,20 +1,20 @@
 #pragma once
 
-#include <QByteArray>
+#include "JsonObjectExtent.h"
 
-#include <vector>
+#include <QByteArray>
 
 // Cuts the bytes that the engine sends into messages: a decimal byte count, then a JSON text of
 // that many bytes, beginning with "{". Bytes of a message that is not yet whole are kept for
 // the following reads, for TCP may cut the stream anywhere, inside a count too.
 //
-// Digits that end a read may be a count cut short, or stray digits that begin no message; the
-// read after them tells. A read whose own bytes begin a whole message (its own count, then a
-// JSON object of exactly that length) makes the digits kept before it stray: they are dropped,
-// and that message is taken. A count that was really cut never reads so: the digits after the
-// cut make a smaller number than the whole count, and a JSON object cut short is no JSON
-// object. So a cut count always joins its digits, and stray digits cost no answer; while
-// neither reading can be told yet, both wait for more bytes.
+// Stray digits may come before a count, in the same read or in earlier ones. So the digits
+// before a "{" are read at every position: the last few digits that, read as a count, are
+// followed by exactly that many bytes forming one whole JSON object are the count, and the
+// digits before them are stray. A real count is never misread so: its text's first bytes never
+// form a whole object by themselves, and a longer reading would hold the object and more. While
+// the object that begins at the "{" has not yet ended, the readings it may still decide are
+// waited for. When no reading makes a whole object, the digits as written are the count.
 class MessageFramer {
 public:
     // The largest message either side may send; a count above it is no count at all.
@@ -23,9 +23,10 @@ public:
     enum class Step {
         Message,          // the next whole message was taken
         NeedMore,         // the bytes kept make no whole message yet
-        StrayDigits,      // digits kept from earlier reads began no message and were dropped
+        StrayDigits,      // digits before the count of the next message were dropped
         NoCount,          // bytes before a "{" that are no count: all bytes kept were dropped
-        CountAboveLimit,  // a count no message may have: all bytes kept were dropped
+        CountAboveLimit,  // digits more than a count may have, or a count no message may have:
+                          // dropped, all but the last digits that may still begin a count
     };
 
     // Adds the bytes of one read behind those kept.
@@ -38,17 +39,19 @@ public:
     void clear();
 
 private:
-    enum class Reading { WholeMessage, NotAMessage, Undecided };
-
-    // What the bytes from `start` on make, read as a message of their own.
-    Reading readingFrom(int start) const;
-    // Drops the digits before the first read that begins a whole message by itself.
-    bool dropStrayDigits();
+    // The step for the digits from m_offset up to the "{" at m_brace.
+    Step readDigitsBeforeBrace(QByteArray* message);
+    Step take(int count, QByteArray* message);
+    void forgetDigits();
     void compact();
 
     QByteArray m_bytes;
     int m_offset = 0;  // the bytes before it have been taken
-    // Where later reads began inside the digits kept from an earlier read: each may begin the
-    // count of the next message, the digits before it stray.
-    std::vector<int> m_readStarts;
+    // What is known of the digits at m_offset, so that each byte is looked at once however
+    // many reads a message takes:
+    int m_brace = -1;            // the "{" after them, once found
+    JsonObjectExtent m_extent;   // of the object that begins at m_brace
+    bool m_extentJudged = false;  // the reading that matches the object's length was looked for
+    int m_wholeReading = -1;     // where the digits of the reading that makes a whole object begin
+    bool m_digitsDropped = false;  // leading digits were dropped as more than a count may have
 };

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs ctest for the win64 and native builds (inside a Wine session): a line as each starts, the
-# whole output of a preset that failed, and the summary of both as the last line.
+# Runs ctest for the win64 and native builds, and the native tests again under the sanitizers
+# (inside a Wine session): a line as each starts, the whole output of a preset that failed, and
+# the summary of all as the last line.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$ROOT"
@@ -29,13 +30,14 @@ in_own_namespaces() {
   unshare -n -p -f --mount-proc sh -c 'ip link set lo up && "$@"' sh "$@"
 }
 
-for p in win64 native; do
+for p in win64 native native-asan; do
   case $p in
     win64) what="Windows tests under Wine" ;;
     native) what="native tests" ;;
+    native-asan) what="native tests under AddressSanitizer and UndefinedBehaviorSanitizer" ;;
   esac
   runner=()
-  if [ $p = native ]; then
+  if [ $p != win64 ]; then
     if own_namespaces_work; then
       runner=(in_own_namespaces)
     elif ! "$ROOT/scripts/engine-port-free.sh"; then
@@ -46,8 +48,17 @@ for p in win64 native; do
   fi
   echo "running the $what ($(test_count $p) tests)"
   log="build/$p-tests.log"
+  # The sanitizers write their reports to files (their preset says where), so that a report of
+  # an engine the tests started, whose output nobody reads, is seen too.
+  reports="build/$p/sanitizer-report"
+  rm -f "$reports".*
   "${runner[@]}" ctest --preset "$p" -j"$(nproc)" ${CTEST_ARGS:-} >"$log" 2>&1
   rc=$?
+  if compgen -G "$reports.*" >/dev/null; then
+    cat "$reports".* >>"$log"
+    not_run+=", sanitizer reports in $reports.*"
+    rc=1
+  fi
   summary=$(grep -E 'tests passed|tests failed out of' "$log" | tail -n1)
   if [ $rc -ne 0 ]; then
     status=1

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds all three presets and runs every test.
+# Installs what is missing, builds all four presets and runs every test.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 "$here/setup.sh"

@@ -117,7 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(StrayDigitsCase{"ThenAWholeAnswer", R"({"floodHead":"123","pauseMs":200})"},
                     StrayDigitsCase{"ThenAnAnswerCutInItsCount", R"({"floodHead":"123","pauseMs":200,"splitAt":[1]})"},
                     StrayDigitsCase{"ThenAnAnswerCutInItsText", R"({"floodHead":"123","pauseMs":200,"splitAt":[20]})"},
-                    StrayDigitsCase{"SevenThenAWholeAnswer", R"({"floodHead":"1234567","pauseMs":200})"}),
+                    StrayDigitsCase{"SevenThenAWholeAnswer", R"({"floodHead":"1234567","pauseMs":200})"},
+                    // Written together with the answer: nothing but the digits' reading tells them apart.
+                    StrayDigitsCase{"InTheAnswersOwnWrite", R"({"before":["12"]})"},
+                    StrayDigitsCase{"ThreeInTheAnswersOwnWrite", R"({"before":["123"]})"},
+                    StrayDigitsCase{"InTheAnswersOwnWriteCutInItsText", R"({"before":["123"],"splitAt":[30],"pauseMs":200})"}),
     [](const testing::TestParamInfo<StrayDigitsCase>& info) { return std::string(info.param.name); });
 
 TEST(BelvisaStream, AnswerThatNeverComesIsGivenUpWithTheEmptyAnswer) {
@@ -156,6 +160,18 @@ qint64 PeakMemoryKiB() {
     return 0;
 }
 
+// Under AddressSanitizer every large allocation is mapped and unmapped afresh, and tracing a
+// flood allocates for each read: it takes several times as long.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kFloodSlowdown = 3;
+#else
+constexpr int kFloodSlowdown = 1;
+#endif
+// The engine's pause between the flood and the answer: the library is still reading what the
+// system buffered of the flood when the engine's last write returns, and an answer read together
+// with the end of the flood would be dropped with it.
+constexpr int kPauseAfterFloodMs = 2000 * kFloodSlowdown;
+
 class BelvisaDiscardTest : public testing::TestWithParam<DiscardCase> {};
 
 TEST_P(BelvisaDiscardTest, ReadIsDiscardedAndLaterAnswersArrive) {
@@ -163,8 +179,8 @@ TEST_P(BelvisaDiscardTest, ReadIsDiscardedAndLaterAnswersArrive) {
     // the library wait for gigabytes: that read is dropped and the connection goes on.
     const DiscardCase& c = GetParam();
     // Every read is traced whole while debug lines are captured: the flood takes seconds.
-    const short_waits::LongerAnswerWait longer(30s);
-    const QJsonObject rule{{"floodHead", c.head}, {"floodBytes", c.megabytesAfter * 1048576.0}, {"pauseMs", 500}};
+    const short_waits::LongerAnswerWait longer(30s * kFloodSlowdown);
+    const QJsonObject rule{{"floodHead", c.head}, {"floodBytes", c.megabytesAfter * 1048576.0}, {"pauseMs", kPauseAfterFloodMs}};
     EngineSession session(QJsonObject{{"faceNum", rule}});
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
     DebugCapture debug(QStringLiteral("discards"));
@@ -172,7 +188,7 @@ TEST_P(BelvisaDiscardTest, ReadIsDiscardedAndLaterAnswersArrive) {
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1);
     EXPECT_EQ(apiFaceBeautyGetFacePosition(2).left, 8.0f);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 20s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 20s * kFloodSlowdown);
     EXPECT_LT(PeakMemoryKiB() - peakBefore, 64 * 1024) << "the bytes after the count are not kept";
     EXPECT_EQ(debug.lines().size(), 1) << debug.lines().join('\n').toStdString();
 }

@@ -57,16 +57,22 @@ Outcome Feed(const QByteArrayList& reads) {
     return outcome;
 }
 
-TEST(MessageFramer, StreamCutAtAnyTwoBytesGivesEveryMessage) {
-    const QByteArray stream = Stream();
-    for (int first = 1; first < stream.size(); ++first) {
+// Feeds `stream` in three reads, cut at any two bytes (the first cut every `step` bytes):
+// every cut gives `texts` and drops `strayDigits` runs of stray digits, and nothing else.
+void ExpectAtAnyTwoCuts(const QByteArray& stream, const QByteArrayList& texts, int strayDigits, int step = 1) {
+    for (int first = 1; first < stream.size(); first += step) {
         for (int second = first; second < stream.size(); ++second) {
             const Outcome outcome =
                 Feed({stream.left(first), stream.mid(first, second - first), stream.mid(second)});
-            ASSERT_EQ(outcome.messages, kTexts) << "cut at " << first << " and " << second;
-            ASSERT_EQ(outcome.strayDigits, 0);
+            ASSERT_EQ(outcome.messages, texts) << "cut at " << first << " and " << second;
+            ASSERT_EQ(outcome.strayDigits, strayDigits) << "cut at " << first << " and " << second;
+            ASSERT_EQ(outcome.drops, 0) << "cut at " << first << " and " << second;
         }
     }
+}
+
+TEST(MessageFramer, StreamCutAtAnyTwoBytesGivesEveryMessage) {
+    ExpectAtAnyTwoCuts(Stream(), kTexts, 0);
 }
 
 TEST(MessageFramer, StrayDigitsBeforeEachMessageCostNone) {
@@ -110,6 +116,39 @@ TEST(MessageFramer, DigitsReadOneByOneAreNotAllKept) {
     EXPECT_EQ(message, kTexts[0]);
 }
 
+// Texts whose count, read without its first digit, would end at the "}" of an inner object:
+// the shorter reading must never win over the real count.
+const QByteArrayList kNestedTexts{
+    R"({"a":{},"b":"cd"})",
+    R"({"a":{},"b":")" + QByteArray(92, 'p') + R"("})",
+};
+
+TEST(MessageFramer, RealCountsAreNeverCutShortAtAnyTwoCuts) {
+    QByteArray stream;
+    for (const QByteArray& text : kNestedTexts) {
+        ASSERT_EQ(text.left(7), R"({"a":{})");
+        stream += Framed(text);
+    }
+    ASSERT_EQ(stream.left(3), "17{");
+    ExpectAtAnyTwoCuts(stream, kNestedTexts, 0);
+}
+
+TEST(MessageFramer, StrayDigitsInTheReadOfTheNextCountCostNoMessage) {
+    // Stray digits written together with the count after them, and the whole stream then cut
+    // at any two bytes: the digits never join the count.
+    QByteArray stream;
+    const QByteArrayList texts = kTexts + kNestedTexts;
+    for (const QByteArray& text : texts) {
+        stream += "12" + Framed(text);
+    }
+    ExpectAtAnyTwoCuts(stream, texts, texts.size(), 3);
+}
+
+// A JSON object of exactly `length` bytes.
+QByteArray TextOfLength(int length) {
+    return R"({"p":")" + QByteArray(length - 8, 'p') + R"("})";
+}
+
 struct FramerCase {
     const char* name;
     QByteArrayList reads;
@@ -137,12 +176,34 @@ INSTANTIATE_TEST_SUITE_P(
         FramerCase{"StrayDigitsThenTheTextCutShort", {"99", R"(7{"a")", ":1}"}, {R"({"a":1})"}, 1, 0},
         FramerCase{"SevenStrayDigitsJoinedBeyondAnyCount", {"1234567", R"(7{"a":1})"}, {R"({"a":1})"}, 1, 0},
         FramerCase{"TwoReadsOfStrayDigits", {"12", "34", R"(7{"a":1})"}, {R"({"a":1})"}, 1, 0},
-        // Without a read boundary nothing tells stray digits from the count: it is waited for.
-        FramerCase{"StrayDigitsInTheMessagesOwnRead", {R"(127{"a":1})"}, {}, 0, 0},
+        FramerCase{"StrayDigitsInTheMessagesOwnRead", {R"(127{"a":1})"}, {R"({"a":1})"}, 1, 0},
+        FramerCase{"TwoStrayDigitsBeforeATwoDigitCount", {"12" + Framed(TextOfLength(93))}, {TextOfLength(93)}, 1, 0},
+        FramerCase{"ThreeStrayDigitsThenTwoMessages",
+                   {"123" + Framed(TextOfLength(45)) + Framed(TextOfLength(130))},
+                   {TextOfLength(45), TextOfLength(130)},
+                   1,
+                   0},
+        FramerCase{"StrayDigitsInOneReadThenTheTextCutShort",
+                   {"1293" + TextOfLength(93).left(50), TextOfLength(93).mid(50)},
+                   {TextOfLength(93)},
+                   1,
+                   0},
+        // The digits beyond any count's eight are stray too.
+        FramerCase{"TenStrayDigitsBeforeACount", {"1234567890" + Framed(TextOfLength(45))}, {TextOfLength(45)}, 1, 0},
+        FramerCase{"ReadingThatEndsAtAnInnerObject", {R"(917{"a":{},"b":"cd"})"}, {R"({"a":{},"b":"cd"})"}, 1, 0},
+        // Leading zeros make no count: "07" is stray "0" and the count 7.
+        FramerCase{"StrayZeroBeforeTheCount", {R"(07{"a":1})"}, {R"({"a":1})"}, 1, 0},
+        // No reading makes a whole object: the count as written holds, a text that is no JSON.
+        FramerCase{"TextThatIsNoJsonKeepsItsCount", {R"(5{abcd7{"a":1})"}, {"{abcd", R"({"a":1})"}, 0, 0},
+        FramerCase{"CountAboveTheLimitWithNoWholeReading", {R"(2147483647{"data":0,"event":"faceNum"})", R"(7{"a":1})"},
+                   {R"({"a":1})"}, 0, 1},
+        FramerCase{"CountAboveTheLimitThenNoJson", {"2147483647{xxxxxxxx"}, {}, 0, 1},
         // Kept digits stay the count when the read after them is no message by itself.
         FramerCase{"CountWhoseTailIsNoWholeObject", {"1", R"(0{"a":"bc"})"}, {R"({"a":"bc"})"}, 0, 0},
         FramerCase{"NonDigitsAfterKeptDigits", {"12", R"(x{"a":1})"}, {}, 0, 1},
         FramerCase{"NineDigitsAlone", {"123456789"}, {}, 0, 1},
+        // The last eight digits are kept: they may end with the next message's count.
+        FramerCase{"DigitsBeyondAnyCountThenAMessage", {"1234567890123", R"(7{"a":1})"}, {R"({"a":1})"}, 1, 1},
         FramerCase{"CountOfZero", {R"(0{}7{"a":1})"}, {}, 0, 1}),
     [](const testing::TestParamInfo<FramerCase>& info) { return std::string(info.param.name); });
 
