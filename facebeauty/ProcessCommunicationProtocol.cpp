@@ -134,7 +134,12 @@ void ProcessCommunication::markWritten(const QString& uuid) {
 }
 
 void ProcessCommunication::onReadyRead() {
-    const QByteArray bytes = m_socket.load()->readAll();
+    QTcpSocket* const socket = m_socket;
+    // Queued: the connection that had bytes may have been dropped since, closing the socket.
+    if (!socket->isReadable()) {
+        return;
+    }
+    const QByteArray bytes = socket->readAll();
     if (!bytes.isEmpty()) {
         receiveData(bytes);
     }
