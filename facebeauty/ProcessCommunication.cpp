@@ -24,6 +24,9 @@ constexpr unsigned long kRetryPauseMs = 20;
 constexpr qint64 kWaitSliceMs = 100;
 // The most bytes that one read hands over.
 constexpr qint64 kReadBufferBytes = 1024 * 1024;
+// The most bytes of one-way events that wait to be written: a few seconds of the busiest host's
+// events, and what the host keeps when the engine stops reading.
+constexpr qint64 kEventBacklogBytes = 4 * 1024 * 1024;
 // How long the end of the host process waits for the worker thread.
 constexpr unsigned long kStopWaitMs = 5000;
 
@@ -36,7 +39,7 @@ ProcessCommunication* ProcessCommunication::instance() {
     return object;
 }
 
-ProcessCommunication::ProcessCommunication() {
+ProcessCommunication::ProcessCommunication() : m_eventBacklog(kEventBacklogBytes) {
     connect(this, &ProcessCommunication::sendDataSig, this, &ProcessCommunication::onSendDataSig,
             Qt::QueuedConnection);
     connect(this, &ProcessCommunication::connectToServer, this, &ProcessCommunication::onConnectToServer,
@@ -71,6 +74,7 @@ void ProcessCommunication::onThreadStarted() {
     // Direct, so that the bytes still buffered are handled before the waiting requests of the
     // ended connection are completed, and before any later attempt reuses the socket.
     connect(socket, &QAbstractSocket::disconnected, this, [this] { onConnectionEnded(); }, Qt::DirectConnection);
+    connect(socket, &QIODevice::bytesWritten, this, [this] { settleEventBytes(); }, Qt::DirectConnection);
     m_socket = socket;
     onConnectToServer();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineProcess.h"
+#include "EventBacklog.h"
 #include "MessageFramer.h"
 #include "PendingReply.h"
 
@@ -71,6 +72,8 @@ private:
     void completeRequest(const QString& uuid, const QByteArray& answer);
     // Notes that the request waiting under `uuid`, if any, has been written to the connection.
     void markWritten(const QString& uuid);
+    // Gives back the room of event bytes that have left the socket's buffer (worker thread).
+    void settleEventBytes();
     // The connection has ended: requests written to it will get no answer.
     void onConnectionEnded();
     // Ends a connection attempt; when `owed`, the start call of `launch` stops waiting.
@@ -107,6 +110,10 @@ private:
     // that engine has ended, nobody will listen: connection attempts stop retrying.
     static constexpr qint64 kNoEngineLaunched = -1;
     std::atomic<qint64> m_engineProcessId{kNoEngineLaunched};
+    // One-way events that wait to be written; and, worker thread only, how many of their bytes
+    // were handed to the socket and may still be in its buffer.
+    EventBacklog m_eventBacklog;
+    qint64 m_eventBytesInSocket = 0;
     // Worker thread only: received bytes that do not yet make a whole message.
     MessageFramer m_framer;
     // Released once by the worker thread when its first connection attempt has begun.

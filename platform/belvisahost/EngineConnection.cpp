@@ -41,29 +41,46 @@ EngineConnection::EngineConnection(QTcpSocket* socket, const AnswerScript& scrip
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(m_socket, &QIODevice::readyRead, this, &EngineConnection::onReadyRead);
     connect(m_socket, &QAbstractSocket::disconnected, m_socket, &QObject::deleteLater);
+    const int readPauseMs = qEnvironmentVariableIntValue("BELVISAHOST_READ_PAUSE_MS");
+    if (readPauseMs > 0) {
+        // Reads nothing for a while, as a stalled engine does: Qt takes at most a byte, and the
+        // rest waits in the system's buffers and the client's.
+        m_socket->setReadBufferSize(1);
+        QTimer::singleShot(readPauseMs, this, [this] {
+            m_socket->setReadBufferSize(0);
+            onReadyRead();
+        });
+    }
 }
 
 void EngineConnection::onReadyRead() {
+    if (m_socket->readBufferSize() == 1) {
+        return;  // reading is paused
+    }
     m_buffer += m_socket->readAll();
+    // Whole messages are cut from the front and removed once: a read may hold many thousands.
+    int from = 0;
     for (;;) {
-        const int brace = m_buffer.indexOf('{');
+        const int brace = m_buffer.indexOf('{', from);
         if (brace < 0) {
-            return;
+            break;
         }
         bool isNumber = false;
-        const int count = m_buffer.left(brace).toInt(&isNumber);
+        const int count = m_buffer.mid(from, brace - from).toInt(&isNumber);
         if (!isNumber || count <= 0) {
-            m_journal.append("unreadable " + m_buffer);
+            m_journal.append("unreadable " + m_buffer.mid(from));
             m_buffer.clear();
             return;
         }
         if (m_buffer.size() - brace < count) {
-            return;
+            break;
         }
-        const QByteArray frame = m_buffer.left(brace + count);
-        m_buffer.remove(0, brace + count);
-        handleMessage(frame, frame.mid(brace));
+        const QByteArray frame = m_buffer.mid(from, brace - from + count);
+        const QByteArray text = m_buffer.mid(brace, count);
+        from = brace + count;
+        handleMessage(frame, text);
     }
+    m_buffer.remove(0, from);
 }
 
 void EngineConnection::handleMessage(const QByteArray& frame, const QByteArray& text) {
