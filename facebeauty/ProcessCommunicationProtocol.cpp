@@ -139,6 +139,9 @@ void ProcessCommunication::onSendDataSig(QByteArray data) {
 }
 
 void ProcessCommunication::settleEventBytes() {
+    if (m_eventBytesInSocket == 0) {
+        return;
+    }
     // The socket's buffer sends in order: what is left of it can hold no more event bytes
     // than it holds bytes.
     const qint64 left = std::min(m_eventBytesInSocket, m_socket.load()->bytesToWrite());
