@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -38,11 +40,29 @@ std::chrono::steady_clock::duration TimedFaceParameterEvent(int index) {
     return std::chrono::steady_clock::now() - started;
 }
 
+// Makes the engine of the session read nothing until `readAgain` is called.
+class StalledEngine {
+public:
+    explicit StalledEngine(const EngineSession& session) : m_file(session.path(QStringLiteral("read-again"))) {
+        qputenv("BELVISAHOST_READ_WHEN", m_file.toUtf8());
+    }
+    ~StalledEngine() { qunsetenv("BELVISAHOST_READ_WHEN"); }
+    StalledEngine(const StalledEngine&) = delete;
+    StalledEngine& operator=(const StalledEngine&) = delete;
+
+    void readAgain() const {
+        QFile file(m_file);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+private:
+    QString m_file;
+};
+
 TEST(BelvisaBacklog, AnEngineThatStopsReadingCostsAWaitAndOneEventNotMemory) {
-    qputenv("BELVISAHOST_READ_PAUSE_MS", "600000");
     EngineSession session;
+    const StalledEngine stalled(session);
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
-    qunsetenv("BELVISAHOST_READ_PAUSE_MS");
     const DebugCapture givenUp(QStringLiteral("gives up an event"));
     const qint64 residentBefore = ResidentBytes();
     // Far more than the bound and the system's buffers together hold.
@@ -61,18 +81,39 @@ TEST(BelvisaBacklog, AnEngineThatStopsReadingCostsAWaitAndOneEventNotMemory) {
 }
 
 TEST(BelvisaBacklog, NoEventIsLostWhileTheEngineReads) {
-    // The engine reads nothing for a while, then everything: the event calls wait for room
-    // meanwhile, and every event arrives.
-    qputenv("BELVISAHOST_READ_PAUSE_MS", "1500");
+    // The engine reads nothing until an event call has waited for room a while, then
+    // everything: the calls wait meanwhile, and every event arrives.
     EngineSession session;
+    const StalledEngine stalled(session);
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
-    qunsetenv("BELVISAHOST_READ_PAUSE_MS");
     constexpr int kEvents = 100000;
-    std::chrono::steady_clock::duration longest{};
+    std::atomic<int> sent{0};
+    std::atomic<bool> done{false};
+    std::atomic<bool> sawAWait{false};
+    std::thread watcher([&] {
+        // A count that stands still while the sender runs: its event call waits for room.
+        int last = -1;
+        auto since = std::chrono::steady_clock::now();
+        while (!done) {
+            const int now = sent;
+            if (now != last) {
+                last = now;
+                since = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - since > 300ms) {
+                sawAWait = true;
+                break;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        stalled.readAgain();
+    });
     for (int i = 0; i < kEvents; ++i) {
-        longest = std::max(longest, TimedFaceParameterEvent(i));
+        TimedFaceParameterEvent(i);
+        ++sent;
     }
-    EXPECT_GE(longest, 300ms) << "the events never waited for room: the test shows nothing";
+    done = true;
+    watcher.join();
+    EXPECT_TRUE(sawAWait) << "the events never waited for room: the test shows nothing";
     EXPECT_TRUE(session.waitForFrames(kEvents, 60s));
     const QByteArrayList frames = session.receivedFrames();
     ASSERT_EQ(frames.size(), kEvents);

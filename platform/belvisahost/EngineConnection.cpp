@@ -3,6 +3,7 @@
 #include "EngineJournal.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -14,6 +15,9 @@
 #include <cstdlib>
 
 namespace {
+
+// How often a connection that waits to read looks for its file.
+constexpr int kReadWhenPollMs = 20;
 
 QByteArray Framed(const QJsonObject& object) {
     const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
@@ -41,15 +45,19 @@ EngineConnection::EngineConnection(QTcpSocket* socket, const AnswerScript& scrip
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(m_socket, &QIODevice::readyRead, this, &EngineConnection::onReadyRead);
     connect(m_socket, &QAbstractSocket::disconnected, m_socket, &QObject::deleteLater);
-    const int readPauseMs = qEnvironmentVariableIntValue("BELVISAHOST_READ_PAUSE_MS");
-    if (readPauseMs > 0) {
-        // Reads nothing for a while, as a stalled engine does: Qt takes at most a byte, and the
-        // rest waits in the system's buffers and the client's.
+    const QString readWhen = qEnvironmentVariable("BELVISAHOST_READ_WHEN");
+    if (!readWhen.isEmpty() && !QFileInfo::exists(readWhen)) {
+        // Reads nothing until that file exists, as a stalled engine does: Qt takes at most a
+        // byte, and the rest waits in the system's buffers and the client's.
         m_socket->setReadBufferSize(1);
-        QTimer::singleShot(readPauseMs, this, [this] {
-            m_socket->setReadBufferSize(0);
-            onReadyRead();
+        connect(&m_readWhenPoll, &QTimer::timeout, this, [this, readWhen] {
+            if (QFileInfo::exists(readWhen)) {
+                m_readWhenPoll.stop();
+                m_socket->setReadBufferSize(0);
+                onReadyRead();
+            }
         });
+        m_readWhenPoll.start(kReadWhenPollMs);
     }
 }
 
