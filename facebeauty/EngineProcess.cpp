@@ -48,6 +48,9 @@ qint64 EngineProcess::launch(const QString& program, const QStringList& argument
 }
 
 bool EngineProcess::close() {
+    if (!m_thread.isRunning()) {
+        return false;  // nothing was launched, or the host process is ending
+    }
     return runOnThread<bool>([this] { return endProcess(); });
 }
 
