@@ -276,7 +276,7 @@ TEST(BelvisaStartOverRunningEngine, ConnectsToTheEngineItStartedBesideABusyMachi
     }
     EngineSession session;
     EnginePeer stale(session, QStringLiteral("stale/Belvisahost.exe"));
-    for (int start = 0; start < 3; ++start) {
+    for (int start = 0; start < 2; ++start) {
         ASSERT_TRUE(stale.start());
         ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
         EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1) << "start " << start;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -44,7 +45,15 @@ TEST(BelvisaQtHost, StartAndCloseOnDifferentThreadsRaiseNoQtWarning) {
     // remarks about its surroundings on that occasion are no concern here.
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
     const DebugCapture warnings({}, DebugCapture::Messages::Warnings);
-    for (int round = 0; round < 5; ++round) {
+    // Requests and events from another thread all the while, over connections that come and go.
+    std::atomic<bool> done{false};
+    std::thread traffic([&done] {
+        while (!done) {
+            apiFaceBeautyGetFaceNumber();
+            apiFaceBeautyRefreshWindow();
+        }
+    });
+    for (int round = 0; round < 10; ++round) {
         std::thread([] {
             ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
             EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1);
@@ -55,6 +64,8 @@ TEST(BelvisaQtHost, StartAndCloseOnDifferentThreadsRaiseNoQtWarning) {
         std::thread([] { EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1); }).join();
     }
     std::thread([] { ASSERT_EQ(apiFaceBeautyCloseEXE(), 1); }).join();
+    done = true;
+    traffic.join();
     EXPECT_TRUE(warnings.lines().isEmpty()) << warnings.lines().join(QLatin1Char('\n')).toStdString();
 }
 
