@@ -19,6 +19,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// AddressSanitizer keeps freed memory aside for a while and adds its own: the resident size of
+// a process under it says nothing about what the program holds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentSizeTells = false;
+#else
+constexpr bool kResidentSizeTells = true;
+#endif
+
 // The resident memory of this process, in bytes.
 qint64 ResidentBytes() {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -77,7 +85,9 @@ TEST(BelvisaBacklog, AnEngineThatStopsReadingCostsAWaitAndOneEventNotMemory) {
     EXPECT_GE(longest, short_waits::kAnswer - 100ms);
     EXPECT_LT(longest, short_waits::kAnswer + 2s);
     EXPECT_EQ(givenUp.lines().size(), 1);
-    EXPECT_LT(growth, 48 * 1024 * 1024) << sent << " events";
+    if (kResidentSizeTells) {
+        EXPECT_LT(growth, 48 * 1024 * 1024) << sent << " events";
+    }
 }
 
 TEST(BelvisaBacklog, NoEventIsLostWhileTheEngineReads) {

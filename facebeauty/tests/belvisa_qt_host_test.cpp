@@ -5,7 +5,6 @@
 #include "EngineSession.h"
 #include "OwnProcess.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
@@ -25,7 +24,7 @@ TEST(BelvisaQtHost, UsesTheApplicationObjectThatTheHostMade) {
     static char option[] = "--mode=edit";
     static char* arguments[] = {program, option, nullptr};
     // Kept until the process ends, as a host's is: the library's threads outlive this test.
-    static QApplication application(argumentCount, arguments);
+    static QCoreApplication application(argumentCount, arguments);
     QCoreApplication::setApplicationName(QStringLiteral("Qt host"));
 
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
