@@ -92,7 +92,9 @@ TEST(BelvisaBacklog, AnEngineThatStopsReadingCostsAWaitAndOneEventNotMemory) {
 
 TEST(BelvisaBacklog, NoEventIsLostWhileTheEngineReads) {
     // The engine reads nothing until an event call has waited for room a while, then
-    // everything: the calls wait meanwhile, and every event arrives.
+    // everything: the calls wait meanwhile, and every event arrives. The wait for room is a
+    // request's: long here, so that an engine slowed by a busy machine still counts as reading.
+    const short_waits::LongerAnswerWait longer(30s);
     EngineSession session;
     const StalledEngine stalled(session);
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
