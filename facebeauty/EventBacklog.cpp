@@ -35,8 +35,10 @@ void EventBacklog::release(qint64 bytes) {
     if (bytes <= 0) {
         return;
     }
-    m_bytes -= bytes;
-    if (m_waiters.load() > 0) {
+    const qint64 left = m_bytes -= bytes;
+    // Waiters are woken once a good part of the room is free, not at every event written:
+    // a wake-up per event would have the host and the worker thread take turns for each.
+    if (m_waiters.load() > 0 && (left <= m_limit - m_limit / 4 || left == 0)) {
         QMutexLocker lock(&m_mutex);
         m_room.wakeAll();
     }

@@ -17,7 +17,7 @@ public:
     // Reserves `bytes`, waiting up to `waitMs` for room; false when none came. An event larger
     // than the whole limit gets room once nothing else waits.
     bool reserve(qint64 bytes, int waitMs);
-    // Gives back `bytes` reserved earlier.
+    // Gives back `bytes` reserved earlier; waiters wake once a quarter of the room is free.
     void release(qint64 bytes);
 
 private:
