@@ -1,6 +1,7 @@
 #include "ApplicationObject.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 #include <atomic>
 
@@ -14,6 +15,8 @@ std::atomic<QApplication*> g_application{nullptr};
 }  // namespace
 
 bool EnsureCreated() {
+    // A host that is a Qt program has its own: Qt allows one, and the host's arguments and
+    // names live in it.
     if (Exists()) {
         return false;
     }
@@ -24,7 +27,7 @@ bool EnsureCreated() {
 }
 
 bool Exists() {
-    return g_application.load(std::memory_order_acquire) != nullptr;
+    return g_application.load(std::memory_order_acquire) != nullptr || QCoreApplication::instance() != nullptr;
 }
 
 }  // namespace application_object

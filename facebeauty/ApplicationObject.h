@@ -5,11 +5,11 @@
 // to the worker before it reaches the engine.
 namespace application_object {
 
-// Makes the object unless it exists; true when this call made it. Start calls make it, one
-// at a time.
+// Makes the object unless one exists, the host's own included; true when this call made it.
+// Start calls make it, one at a time.
 bool EnsureCreated();
 
-// Whether the object exists; any thread may ask.
+// Whether an application object exists, the library's or the host's; any thread may ask.
 bool Exists();
 
 }  // namespace application_object

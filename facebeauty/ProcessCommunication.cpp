@@ -24,6 +24,9 @@ constexpr unsigned long kRetryPauseMs = 20;
 constexpr qint64 kWaitSliceMs = 100;
 // The most bytes that one read hands over.
 constexpr qint64 kReadBufferBytes = 1024 * 1024;
+// The most bytes of one-way events that wait to be written: a few seconds of the busiest host's
+// events, and what the host keeps when the engine stops reading.
+constexpr qint64 kEventBacklogBytes = 4 * 1024 * 1024;
 // How long the end of the host process waits for the worker thread.
 constexpr unsigned long kStopWaitMs = 5000;
 
@@ -36,7 +39,7 @@ ProcessCommunication* ProcessCommunication::instance() {
     return object;
 }
 
-ProcessCommunication::ProcessCommunication() {
+ProcessCommunication::ProcessCommunication() : m_eventBacklog(kEventBacklogBytes) {
     connect(this, &ProcessCommunication::sendDataSig, this, &ProcessCommunication::onSendDataSig,
             Qt::QueuedConnection);
     connect(this, &ProcessCommunication::connectToServer, this, &ProcessCommunication::onConnectToServer,
@@ -57,6 +60,7 @@ void ProcessCommunication::stopWorkerAtExit() {
     thread->requestInterruption();
     thread->quit();
     thread->wait(kStopWaitMs);
+    instance()->m_process.stopThread(kStopWaitMs);
 }
 
 ProcessCommunication::~ProcessCommunication() = default;
@@ -70,6 +74,7 @@ void ProcessCommunication::onThreadStarted() {
     // Direct, so that the bytes still buffered are handled before the waiting requests of the
     // ended connection are completed, and before any later attempt reuses the socket.
     connect(socket, &QAbstractSocket::disconnected, this, [this] { onConnectionEnded(); }, Qt::DirectConnection);
+    connect(socket, &QIODevice::bytesWritten, this, [this] { settleEventBytes(); }, Qt::DirectConnection);
     m_socket = socket;
     onConnectToServer();
 }
@@ -77,26 +82,31 @@ void ProcessCommunication::onThreadStarted() {
 void ProcessCommunication::onConnectToServer() {
     qDebug() << "[Tcp client] onConnectToServer!";
     QTcpSocket* const socket = m_socket;
+    const int launch = m_launches;
+    // Only the first attempt after a launch is owed to the start call that launched it.
+    const bool owed = launch > m_servedLaunches;
     if (socket->state() == QAbstractSocket::ConnectedState) {
-        if (m_attemptsOwed <= 0 && m_terminationsAtConnect == m_terminations) {
+        if (m_connectionLaunches == launch) {
+            // Made after the latest launch, by an attempt that began before it: the start
+            // call's wait ends with no attempt of its own.
+            endAttempt(owed, launch);
             return;
         }
-        // The socket still holds a connection although a start call waits for this attempt,
-        // or the connection was made before a start call terminated the running engine:
-        // normally it leads to that engine. Drop it and connect anew, so the start call
-        // neither waits forever nor leaves the library with a dying connection.
+        // Made before the latest launch: normally it leads to an engine that the start call has
+        // terminated, or that a close call has ended. Its end and its unanswered requests
+        // must not reach past the new connection: drop it now, and connect anew.
         socket->abort();
         onConnectionEnded();
     } else if (socket->state() != QAbstractSocket::UnconnectedState) {
         socket->abort();  // a connection under way from a former attempt cannot be waited for here
     }
     // Tries again until connected or the attempt's time has passed, in short waits so that
-    // the end of the host process is noticed.
+    // the end of the host process and a newer launch are noticed.
     QElapsedTimer elapsed;
     elapsed.start();
     for (;;) {
         if (socket->state() == QAbstractSocket::UnconnectedState) {
-            m_terminationsAtConnect = m_terminations;
+            m_connectionLaunches = m_launches;
             socket->connectToHost(engine_endpoint::kHost, engine_endpoint::kPort, QIODevice::ReadWrite,
                                   QAbstractSocket::AnyIPProtocol);
             if (!m_workerStarted) {
@@ -108,6 +118,9 @@ void ProcessCommunication::onConnectToServer() {
         if (socket->waitForConnected(static_cast<int>(std::clamp<qint64>(left, 0, kWaitSliceMs))) || left <= 0 ||
             QThread::currentThread()->isInterruptionRequested()) {
             break;
+        }
+        if (m_launches != launch) {
+            break;  // a newer engine's start call has its own attempt queued
         }
         if (socket->state() == QAbstractSocket::UnconnectedState) {
             if (launchedEngineHasEnded()) {
@@ -122,8 +135,14 @@ void ProcessCommunication::onConnectToServer() {
         // Every message is one small write answered at once; Nagle's delay would stall it.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     }
-    --m_attemptsOwed;
-    m_connectSemaphore.release(1);
+    endAttempt(owed, launch);
+}
+
+void ProcessCommunication::endAttempt(bool owed, int launch) {
+    if (owed) {
+        m_servedLaunches = launch;
+        m_connectSemaphore.release(1);
+    }
     qDebug() << "[Tcp client] connect to server!";
 }
 
@@ -135,7 +154,9 @@ bool ProcessCommunication::launchedEngineHasEnded() const {
 int ProcessCommunication::connectToEngine() {
     try {
         qDebug() << "[TCP client] read to connect.";
-        ++m_attemptsOwed;
+        // The engine has been launched (or could not be): the attempts that begin from here on
+        // are for it, and the next one is owed to this call.
+        ++m_launches;
         if (m_socket.load() != nullptr) {
             emit connectToServer();
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EngineProcess.h"
+#include "EventBacklog.h"
 #include "MessageFramer.h"
 #include "PendingReply.h"
 
@@ -14,7 +16,6 @@
 
 #include <atomic>
 
-class QProcess;
 class QTcpSocket;
 class QThread;
 
@@ -71,15 +72,19 @@ private:
     void completeRequest(const QString& uuid, const QByteArray& answer);
     // Notes that the request waiting under `uuid`, if any, has been written to the connection.
     void markWritten(const QString& uuid);
+    // Gives back the room of event bytes that have left the socket's buffer (worker thread).
+    void settleEventBytes();
     // The connection has ended: requests written to it will get no answer.
     void onConnectionEnded();
+    // Ends a connection attempt; when `owed`, the start call of `launch` stops waiting.
+    void endAttempt(bool owed, int launch);
     // Whether the engine of the latest start call has ended or could not be started.
     bool launchedEngineHasEnded() const;
     // Handles one whole message cut out of the byte stream.
     void handleMessage(const QByteArray& message);
 
     std::atomic<bool> m_connected{false};
-    QProcess* m_process = nullptr;
+    EngineProcess m_process;
     std::atomic<QTcpSocket*> m_socket{nullptr};
     QThread* m_thread = nullptr;
     QMap<QString, PendingReply*> m_pendingReplies;
@@ -90,19 +95,25 @@ private:
     QMutex m_sendOrderMutex;
     QQueue<QString> m_queuedUuids;
 
-    // Start calls waiting for an attempt minus attempts that released the semaphore; above
-    // zero a start call has no count to take and needs its own attempt to finish.
-    std::atomic<int> m_attemptsOwed{0};
-    // Engines terminated by start calls; and, worker thread only, their number when the try
-    // that made the socket's connection began. A connection from before the latest
-    // termination may lead to the engine terminated.
-    std::atomic<int> m_terminations{0};
-    int m_terminationsAtConnect = 0;
+    // Engines launched by start calls. Each start call launches one and then waits for the one
+    // connection attempt owed to that launch: the first attempt that begins after it. An attempt
+    // that began before the latest launch stops, since its tries may reach an engine terminated
+    // since; and a connection made before that launch is dropped, never taken for its own.
+    std::atomic<int> m_launches{0};
+    // Worker thread only: the launches for which an attempt has ended (each start call's wait
+    // ends with exactly that one), and m_launches when the try that made the socket's
+    // connection began.
+    int m_servedLaunches = 0;
+    int m_connectionLaunches = -1;
     // The process id of the engine that the latest start call launched: 0 when it could not
     // be started, or after a close call; kNoEngineLaunched before the first start call. Once
     // that engine has ended, nobody will listen: connection attempts stop retrying.
     static constexpr qint64 kNoEngineLaunched = -1;
     std::atomic<qint64> m_engineProcessId{kNoEngineLaunched};
+    // One-way events that wait to be written; and, worker thread only, how many of their bytes
+    // were handed to the socket and may still be in its buffer.
+    EventBacklog m_eventBacklog;
+    qint64 m_eventBytesInSocket = 0;
     // Worker thread only: received bytes that do not yet make a whole message.
     MessageFramer m_framer;
     // Released once by the worker thread when its first connection attempt has begun.

@@ -7,7 +7,6 @@
 
 #include <QDebug>
 #include <QDir>
-#include <QProcess>
 #include <QStringList>
 
 #include <chrono>
@@ -22,12 +21,7 @@ void ProcessCommunication::startProcess(int parent, int x, int y, int width, int
                  << "progarm" << program;
         const QStringList arguments{QString::number(parent), QString::number(x), QString::number(y),
                                     QString::number(width), QString::number(height)};
-        // The object of an earlier start without a close would otherwise be lost; deleting it
-        // also ends its engine if the termination by name has not.
-        delete m_process;
-        m_process = new QProcess;
-        m_process->start(program, arguments);
-        m_engineProcessId = m_process->processId();
+        m_engineProcessId = m_process.launch(program, arguments);
     } catch (const std::exception& error) {
         PrintErrorLine(error);
     }
@@ -38,10 +32,7 @@ void ProcessCommunication::killEngineProcess() {
     const process_terminator::Result result =
         process_terminator::TerminateFirstProcessNamed(engine_endpoint::kExecutableName,
                                                        std::chrono::milliseconds(engine_endpoint::kEngineEndWaitMs));
-    if (result.outcome == Outcome::Terminated) {
-        // Connections made from here on cannot lead to the engine just terminated.
-        ++m_terminations;
-    } else if (result.outcome == Outcome::OpenFailed) {
+    if (result.outcome == Outcome::OpenFailed) {
         qDebug() << "Open Process fAiled ,error:" << static_cast<qulonglong>(result.error);
     } else if (result.outcome == Outcome::KillFailed) {
         qDebug() << "kill task faild,error:" << static_cast<qulonglong>(result.error);
@@ -51,12 +42,7 @@ void ProcessCommunication::killEngineProcess() {
 int ProcessCommunication::closeProcess() {
     m_connected = false;
     qDebug() << "closeProcess start.";
-    if (m_process != nullptr) {
-        m_process->close();
-        m_process->waitForFinished(1000);
-        m_process->kill();
-        delete m_process;
-        m_process = nullptr;
+    if (m_process.close()) {
         m_engineProcessId = 0;
     }
     qDebug() << "closeProcess end.";

@@ -16,6 +16,7 @@
 #include <QTcpSocket>
 #include <QUuid>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -92,7 +93,14 @@ void ProcessCommunication::sendEvent(QJsonObject object) {
         return;
     }
     object.insert(QStringLiteral("request_type"), static_cast<int>(RequestType::Event));
-    queueMessage(QJsonDocument(object).toJson(QJsonDocument::Compact), QString());
+    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    // An engine that reads nothing must not make the host keep its events without end: past
+    // the bound the event waits for room as long as a request waits for its answer.
+    if (!m_eventBacklog.reserve(text.size(), wait_times::answerMs())) {
+        qDebug() << "sendEvent gives up an event: the engine has read nothing for" << wait_times::answerMs() << "ms";
+        return;
+    }
+    queueMessage(text, QString());
 }
 
 void ProcessCommunication::queueMessage(const QByteArray& text, const QString& uuid) {
@@ -112,15 +120,33 @@ void ProcessCommunication::onSendDataSig(QByteArray data) {
         }
     }
     QTcpSocket* const socket = m_socket;
+    const bool isEvent = uuid.isEmpty();
     if (socket != nullptr && socket->state() == QAbstractSocket::ConnectedState) {
         markWritten(uuid);
         socket->write(QByteArray::number(data.size()) + data);
+        if (isEvent) {
+            m_eventBytesInSocket += data.size();
+        }
         socket->flush();
+        settleEventBytes();
         return;
     }
-    if (!uuid.isEmpty()) {
+    if (isEvent) {
+        m_eventBacklog.release(data.size());
+    } else {
         completeRequest(uuid, QByteArray());
     }
+}
+
+void ProcessCommunication::settleEventBytes() {
+    if (m_eventBytesInSocket == 0) {
+        return;
+    }
+    // The socket's buffer sends in order: what is left of it can hold no more event bytes
+    // than it holds bytes.
+    const qint64 left = std::min(m_eventBytesInSocket, m_socket.load()->bytesToWrite());
+    m_eventBacklog.release(m_eventBytesInSocket - left);
+    m_eventBytesInSocket = left;
 }
 
 void ProcessCommunication::markWritten(const QString& uuid) {
@@ -134,7 +160,12 @@ void ProcessCommunication::markWritten(const QString& uuid) {
 }
 
 void ProcessCommunication::onReadyRead() {
-    const QByteArray bytes = m_socket.load()->readAll();
+    QTcpSocket* const socket = m_socket;
+    // Queued: the connection that had bytes may have been dropped since, closing the socket.
+    if (!socket->isReadable()) {
+        return;
+    }
+    const QByteArray bytes = socket->readAll();
     if (!bytes.isEmpty()) {
         receiveData(bytes);
     }
@@ -197,6 +228,9 @@ void ProcessCommunication::onConnectionEnded() {
         receiveData(socket->readAll());
     }
     m_framer.clear();
+    // What the connection's buffer held is dropped with it.
+    m_eventBacklog.release(m_eventBytesInSocket);
+    m_eventBytesInSocket = 0;
     // Requests written to the ended connection will get no answer.
     std::vector<PendingReply*> unanswered;
     {

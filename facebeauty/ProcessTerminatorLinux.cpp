@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,6 +49,24 @@ std::string ExecutableName(pid_t id) {
     return slash == std::string::npos ? target : target.substr(slash + 1);
 }
 
+// Whether the process has ended: gone, or a zombie. Its executable becomes unreadable earlier,
+// while it still holds its files and sockets: a listening socket there would still accept
+// connections that it then drops.
+bool HasEnded(pid_t id) {
+    std::ifstream stat("/proc/" + std::to_string(id) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) {
+        return true;
+    }
+    // The state follows the command name, which is in parentheses and may hold any character.
+    const auto close = line.rfind(')');
+    if (close == std::string::npos || close + 2 >= line.size()) {
+        return true;
+    }
+    const char state = line[close + 2];
+    return state == 'Z' || state == 'X';
+}
+
 }  // namespace
 
 Result TerminateFirstProcessNamed(const std::string& executableName, std::chrono::milliseconds waitForEnd) {
@@ -58,10 +77,9 @@ Result TerminateFirstProcessNamed(const std::string& executableName, std::chrono
         if (kill(id, SIGKILL) != 0) {
             return {Outcome::KillFailed, static_cast<unsigned long>(errno)};
         }
-        // An ended process has closed its files and sockets, even while it waits to be reaped,
-        // and its executable can no longer be read.
+        // An ended process has closed its files and sockets, even while it waits to be reaped.
         const auto deadline = std::chrono::steady_clock::now() + waitForEnd;
-        while (ExecutableName(id) == executableName && std::chrono::steady_clock::now() < deadline) {
+        while (!HasEnded(id) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return {Outcome::Terminated, 0};

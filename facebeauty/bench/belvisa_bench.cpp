@@ -17,9 +17,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -31,6 +33,31 @@ using Clock = std::chrono::steady_clock;
 double PerSecond(int count, Clock::duration elapsed) {
     return count / std::chrono::duration<double>(elapsed).count();
 }
+
+// Round trips, each timed by itself: the median says what one call costs, free of the few
+// that the scheduler stretched.
+class RoundTrips {
+public:
+    RoundTrips() { m_microseconds.reserve(kRequests); }
+    template <typename Call>
+    bool time(Call call) {
+        const auto started = Clock::now();
+        const bool ok = call();
+        m_microseconds.push_back(std::chrono::duration<double, std::micro>(Clock::now() - started).count());
+        return ok;
+    }
+    double medianMicroseconds() {
+        if (m_microseconds.empty()) {
+            return 0;
+        }
+        const auto middle = m_microseconds.begin() + static_cast<std::ptrdiff_t>(m_microseconds.size() / 2);
+        std::nth_element(m_microseconds.begin(), middle, m_microseconds.end());
+        return *middle;
+    }
+
+private:
+    std::vector<double> m_microseconds;
+};
 
 // Owner of a socket descriptor.
 class Socket {
@@ -80,7 +107,8 @@ bool ReadMessage(int fd, QByteArray& pending) {
     }
 }
 
-// The same request/answer exchange over a blocking socket, without threads or queues.
+// The same request/answer exchange over a blocking socket, without threads or queues: the
+// median round trip in microseconds, 0 when the exchange failed.
 double PlainPingPong() {
     Socket socket;
     sockaddr_in address{};
@@ -96,13 +124,13 @@ double PlainPingPong() {
         R"({"data":0,"event":"faceNum","request_type":1,"uuid":"{6a1f0d2c-3b4e-4c5d-8e6f-7a8b9c0d1e2f}"})";
     const QByteArray message = QByteArray::number(text.size()) + text;
     QByteArray pending;
-    const auto started = Clock::now();
+    RoundTrips trips;
     for (int i = 0; i < kRequests; ++i) {
-        if (!WriteAll(socket.fd(), message) || !ReadMessage(socket.fd(), pending)) {
+        if (!trips.time([&] { return WriteAll(socket.fd(), message) && ReadMessage(socket.fd(), pending); })) {
             return 0;
         }
     }
-    return PerSecond(kRequests, Clock::now() - started);
+    return trips.medianMicroseconds();
 }
 
 }  // namespace
@@ -128,13 +156,14 @@ int main() {
         return 1;
     }
 
-    auto started = Clock::now();
+    RoundTrips trips;
+    int answered = 0;
     for (int i = 0; i < kRequests; ++i) {
-        apiFaceBeautyGetFaceNumber();
+        answered += trips.time([] { return apiFaceBeautyGetFaceNumber() == 1; }) ? 1 : 0;
     }
-    const double requests = PerSecond(kRequests, Clock::now() - started);
+    const double requestMedian = trips.medianMicroseconds();
 
-    started = Clock::now();
+    const auto started = Clock::now();
     for (int i = 0; i < kEvents; ++i) {
         apiFaceBeautyRefreshWindow();
     }
@@ -145,11 +174,11 @@ int main() {
     apiFaceBeautyCloseEXE();
     QDir::setCurrent(previous);
 
-    std::printf("library requests (apiFaceBeautyGetFaceNumber): %.0f per second, %.1f us each\n", requests,
-                1e6 / requests);
+    std::printf("library request round trip (apiFaceBeautyGetFaceNumber): median %.1f us, %d of %d answered\n",
+                requestMedian, answered, kRequests);
     std::printf("library events (apiFaceBeautyRefreshWindow):   %.0f per second\n", events);
-    std::printf("plain blocking-socket ping-pong:              %.0f per second, %.1f us each\n", plain,
-                plain > 0 ? 1e6 / plain : 0.0);
-    std::printf("library requests / plain ping-pong:           %.2f\n", plain > 0 ? requests / plain : 0.0);
-    return 0;
+    std::printf("plain blocking-socket round trip:             median %.1f us\n", plain);
+    std::printf("library round trip / plain round trip:        %.2f\n", plain > 0 ? requestMedian / plain : 0.0);
+    // A run that measured nothing must not pass for a figure.
+    return answered == kRequests && plain > 0 ? 0 : 1;
 }

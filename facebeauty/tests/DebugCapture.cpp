@@ -8,20 +8,27 @@ namespace {
 QMutex g_mutex;
 QStringList g_lines;
 QString g_containing;
+DebugCapture::Messages g_messages = DebugCapture::Messages::Debug;
+
+bool Wanted(QtMsgType type) {
+    const bool debug = type == QtDebugMsg || type == QtInfoMsg;
+    return debug == (g_messages == DebugCapture::Messages::Debug);
+}
 
 void Collect(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtDebugMsg && message.contains(g_containing)) {
-        QMutexLocker lock(&g_mutex);
+    QMutexLocker lock(&g_mutex);
+    if (Wanted(type) && message.contains(g_containing)) {
         g_lines.append(message);
     }
 }
 
 }  // namespace
 
-DebugCapture::DebugCapture(const QString& containing) {
+DebugCapture::DebugCapture(const QString& containing, Messages messages) {
     QMutexLocker lock(&g_mutex);
     g_lines.clear();
     g_containing = containing;
+    g_messages = messages;
     qInstallMessageHandler(Collect);
 }
 

@@ -5,10 +5,13 @@
 #include <QStringList>
 
 // Collects the Qt debug lines of the whole process while it lives; only those that contain
-// `containing` when it is given, so that floods of other lines cost no memory.
+// `containing` when it is given, so that floods of other lines cost no memory. Or, for a test
+// that expects none, its warnings and worse.
 class DebugCapture {
 public:
-    explicit DebugCapture(const QString& containing = {});
+    enum class Messages { Debug, Warnings };
+
+    explicit DebugCapture(const QString& containing = {}, Messages messages = Messages::Debug);
     ~DebugCapture();
     DebugCapture(const DebugCapture&) = delete;
     DebugCapture& operator=(const DebugCapture&) = delete;

@@ -3,14 +3,15 @@
 #include "BelvisaApi.h"
 #include "DebugCapture.h"
 #include "EngineSession.h"
+#include "OwnProcess.h"
 #include "ShortWaits.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -38,8 +39,37 @@ QByteArrayList EventsOf(const QByteArrayList& frames) {
     return events;
 }
 
-// First in this file: it needs a process in which the library has not yet been used.
+// Keeps every processor busy while it lives, as other programs on a loaded machine do.
+class BusyMachine {
+public:
+    BusyMachine() {
+        for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i) {
+            m_spinners.emplace_back([this] {
+                unsigned long long spins = 0;
+                while (!m_stop.load(std::memory_order_relaxed)) {
+                    ++spins;
+                }
+                m_spins += spins;
+            });
+        }
+    }
+    ~BusyMachine() {
+        m_stop = true;
+        for (std::thread& spinner : m_spinners) {
+            spinner.join();
+        }
+    }
+    BusyMachine(const BusyMachine&) = delete;
+    BusyMachine& operator=(const BusyMachine&) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<unsigned long long> m_spins{0};
+    std::vector<std::thread> m_spinners;
+};
+
 TEST(BelvisaLifecycle, SimultaneousFirstCallsMakeOneWorkerThread) {
+    RUN_IN_OWN_PROCESS();
     EngineSession session({}, EngineSession::Engine::Absent);
     DebugCapture debug;
     std::atomic<bool> go{false};
@@ -56,14 +86,13 @@ TEST(BelvisaLifecycle, SimultaneousFirstCallsMakeOneWorkerThread) {
     for (std::thread& caller : callers) {
         caller.join();
     }
-    std::this_thread::sleep_for(500ms);
+    // The first call returns only once the worker thread has begun its first connection
+    // attempt, after its start line: every worker thread made so far has written it.
     EXPECT_EQ(debug.lines().count(QStringLiteral("[Tcp client] onThreadStarted!")), 1);
 }
 
 TEST(BelvisaLifecycle, RequestsBeforeTheFirstStartGiveTheirDefaultsAtOnce) {
-    if (QCoreApplication::instance() != nullptr) {
-        GTEST_SKIP() << "needs a process in which no start call has been made";
-    }
+    RUN_IN_OWN_PROCESS();
     EngineSession session;
     const std::vector<std::pair<const char*, std::function<bool()>>> requests{
         {"SetImagePath", [] { return apiFaceBeautySetImagePath("a.png") == 1; }},
@@ -82,10 +111,12 @@ TEST(BelvisaLifecycle, RequestsBeforeTheFirstStartGiveTheirDefaultsAtOnce) {
 }
 
 TEST(BelvisaLifecycle, CloseBeforeAnyStartReturnsOne) {
+    RUN_IN_OWN_PROCESS();
     EXPECT_EQ(apiFaceBeautyCloseEXE(), 1);
 }
 
 TEST(BelvisaLifecycle, EventsBeforeTheFirstStartAreDropped) {
+    RUN_IN_OWN_PROCESS();
     EngineSession session;
     EXPECT_EQ(apiFaceBeautySetWindowSize(10, 20, 640, 480), 1);
     EXPECT_EQ(apiFaceBeautyRefreshWindow(), 1);
@@ -171,9 +202,7 @@ TEST(BelvisaLifecycle, StartWhileStillConnectedDoesNotWaitForever) {
 }
 
 TEST(BelvisaLifecycle, TraceFileOfTwoStartCalls) {
-    if (QCoreApplication::instance() != nullptr) {
-        GTEST_SKIP() << "needs a process in which no start call has been made";
-    }
+    RUN_IN_OWN_PROCESS();
     EngineSession session;
     DebugCapture debug;
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
@@ -192,56 +221,69 @@ TEST(BelvisaLifecycle, TraceFileOfTwoStartCalls) {
     EXPECT_EQ(trace.readAll(), second + first.mid(97));
 }
 
-TEST(BelvisaLifecycle, FailedFirstAttemptStillCountsConnectedAndLeavesACount) {
-    // The engine runs but listens only after a connection attempt's time: the worker thread's
-    // first attempt fails after its full time. The worker must have made its socket before the
-    // start call, or the start call would ask for no attempt of its own.
+TEST(BelvisaLifecycle, FirstStartOverAnEngineThatNeverListensTakesOneAttempt) {
+    // The worker thread's own first attempt began before the engine was launched: the start
+    // call waits for an attempt of its own, and nothing is left queued behind it.
+    RUN_IN_OWN_PROCESS();
     EngineSession session;
-    DebugCapture debug;
+    qputenv("BELVISAHOST_LISTEN_DELAY_MS", "600000");
     auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(apiFaceBeautyRefreshWindow(), 1);
-    while (!debug.contains(QStringLiteral("[Tcp client] onThreadStarted!"))) {
-        std::this_thread::sleep_for(1ms);
-    }
-    const std::chrono::milliseconds listenDelay = short_waits::kConnectAttempt + 1s;
-    qputenv("BELVISAHOST_LISTEN_DELAY_MS", QByteArray::number(static_cast<qlonglong>(listenDelay.count())));
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
     qunsetenv("BELVISAHOST_LISTEN_DELAY_MS");
+    const auto startTook = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(startTook, short_waits::kConnectAttempt - 100ms);
+    EXPECT_LT(startTook, 2 * short_waits::kConnectAttempt - 1s);
+    started = std::chrono::steady_clock::now();
+    EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << "the request waited behind another attempt";
+}
+
+TEST(BelvisaLifecycle, EachStartWaitsForItsOwnAttempt) {
+    // The first engine listens only after an attempt's time: the first start call's attempt
+    // fails, and no attempt of it is left to satisfy the second start call, which returns
+    // only once the engine that it launched listens.
+    RUN_IN_OWN_PROCESS();
+    EngineSession session;
+    const std::chrono::milliseconds lateListen = short_waits::kConnectAttempt + 1s;
+    qputenv("BELVISAHOST_LISTEN_DELAY_MS", QByteArray::number(static_cast<qlonglong>(lateListen.count())));
+    auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
     EXPECT_GE(std::chrono::steady_clock::now() - started, short_waits::kConnectAttempt - 100ms);
+    EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 0) << "no connection is made after the start call's attempt";
 
-    // The start call's own attempt is under way now and connects once the engine listens; its
-    // count is left over, since the start call has already returned.
-    EXPECT_EQ(apiFaceBeautySetWindowSize(1, 2, 3, 4), 1);
-    EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1);
-
+    constexpr std::chrono::milliseconds kSecondListen{1500};
+    qputenv("BELVISAHOST_LISTEN_DELAY_MS", QByteArray::number(static_cast<qlonglong>(kSecondListen.count())));
     started = std::chrono::steady_clock::now();
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << "the left-over count ends the wait";
+    qunsetenv("BELVISAHOST_LISTEN_DELAY_MS");
+    EXPECT_GE(std::chrono::steady_clock::now() - started, kSecondListen);
     EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1);
-    EXPECT_EQ(EventsOf(session.receivedFrames()), (QByteArrayList{"SetSize", "faceNum", "faceNum"}));
+    EXPECT_EQ(EventsOf(session.receivedFrames()), QByteArrayList{"faceNum"});
 }
 
 // An engine of the library's executable name already runs when the process makes its first
-// start call (one left behind by a host that crashed): the worker's first attempt reaches it
+// start call (one left behind by a host that crashed): the worker's first attempt may reach it
 // before the start call terminates it. The start call must still leave the library connected
-// to the engine that it started. Each instance runs in a process of its own under ctest, so
-// each first run meets that race afresh; the later runs start over a closed library.
-class BelvisaStartOverRunningEngine : public testing::TestWithParam<int> {};
-
-TEST_P(BelvisaStartOverRunningEngine, ConnectsToTheEngineItStarted) {
+// to the engine that it started, on a loaded machine too. Each run is the first use of the
+// library in a process of its own; the later starts in it begin over a closed library.
+TEST(BelvisaStartOverRunningEngine, ConnectsToTheEngineItStartedBesideABusyMachine) {
+    if (!own_process::IsOwn()) {
+        const BusyMachine busy;
+        for (int run = 0; run < 20; ++run) {
+            EXPECT_TRUE(own_process::RunTestInNewProcess()) << "run " << run;
+        }
+        return;
+    }
     EngineSession session;
     EnginePeer stale(session, QStringLiteral("stale/Belvisahost.exe"));
-    for (int run = 0; run < 3; ++run) {
+    for (int start = 0; start < 2; ++start) {
         ASSERT_TRUE(stale.start());
         ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
-        EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1) << "run " << run;
-        EXPECT_EQ(apiFaceBeautyGetFacePosition(1).left, 4.0f) << "run " << run;
+        EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1) << "start " << start;
+        EXPECT_EQ(apiFaceBeautyGetFacePosition(1).left, 4.0f) << "start " << start;
         ASSERT_EQ(apiFaceBeautyCloseEXE(), 1);
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Runs, BelvisaStartOverRunningEngine, testing::Range(0, 4),
-                         [](const testing::TestParamInfo<int>& info) { return "Run" + std::to_string(info.param); });
 
 // An engine that cannot run: no connection attempt waits for it, so the start call and the
 // request after it come back at once, the first start of the process and a later one alike.

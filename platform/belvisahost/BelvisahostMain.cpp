@@ -1,7 +1,8 @@
 // Belvisahost: the face-beauty engine's stand-in. It takes the start arguments (parent window,
 // x, y, width, height), listens on the local engine port, journals what it receives and
 // answers requests, by default or as a script says. BELVISAHOST_LISTEN_DELAY_MS makes it
-// slow to come up.
+// slow to come up; BELVISAHOST_READ_WHEN names a file before whose
+// existence no connection reads.
 #include "EngineServer.h"
 
 #include <QCoreApplication>

@@ -3,6 +3,7 @@
 #include "EngineJournal.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -14,6 +15,9 @@
 #include <cstdlib>
 
 namespace {
+
+// How often a connection that waits to read looks for its file.
+constexpr int kReadWhenPollMs = 20;
 
 QByteArray Framed(const QJsonObject& object) {
     const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
@@ -41,29 +45,50 @@ EngineConnection::EngineConnection(QTcpSocket* socket, const AnswerScript& scrip
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(m_socket, &QIODevice::readyRead, this, &EngineConnection::onReadyRead);
     connect(m_socket, &QAbstractSocket::disconnected, m_socket, &QObject::deleteLater);
+    const QString readWhen = qEnvironmentVariable("BELVISAHOST_READ_WHEN");
+    if (!readWhen.isEmpty() && !QFileInfo::exists(readWhen)) {
+        // Reads nothing until that file exists, as a stalled engine does: Qt takes at most a
+        // byte, and the rest waits in the system's buffers and the client's.
+        m_socket->setReadBufferSize(1);
+        connect(&m_readWhenPoll, &QTimer::timeout, this, [this, readWhen] {
+            if (QFileInfo::exists(readWhen)) {
+                m_readWhenPoll.stop();
+                m_socket->setReadBufferSize(0);
+                onReadyRead();
+            }
+        });
+        m_readWhenPoll.start(kReadWhenPollMs);
+    }
 }
 
 void EngineConnection::onReadyRead() {
+    if (m_socket->readBufferSize() == 1) {
+        return;  // reading is paused
+    }
     m_buffer += m_socket->readAll();
+    // Whole messages are cut from the front and removed once: a read may hold many thousands.
+    int from = 0;
     for (;;) {
-        const int brace = m_buffer.indexOf('{');
+        const int brace = m_buffer.indexOf('{', from);
         if (brace < 0) {
-            return;
+            break;
         }
         bool isNumber = false;
-        const int count = m_buffer.left(brace).toInt(&isNumber);
+        const int count = m_buffer.mid(from, brace - from).toInt(&isNumber);
         if (!isNumber || count <= 0) {
-            m_journal.append("unreadable " + m_buffer);
+            m_journal.append("unreadable " + m_buffer.mid(from));
             m_buffer.clear();
             return;
         }
         if (m_buffer.size() - brace < count) {
-            return;
+            break;
         }
-        const QByteArray frame = m_buffer.left(brace + count);
-        m_buffer.remove(0, brace + count);
-        handleMessage(frame, frame.mid(brace));
+        const QByteArray frame = m_buffer.mid(from, brace - from + count);
+        const QByteArray text = m_buffer.mid(brace, count);
+        from = brace + count;
+        handleMessage(frame, text);
     }
+    m_buffer.remove(0, from);
 }
 
 void EngineConnection::handleMessage(const QByteArray& frame, const QByteArray& text) {

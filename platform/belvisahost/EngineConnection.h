@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QTimer>
 
 class EngineJournal;
 class QTcpSocket;
@@ -32,4 +33,5 @@ private:
     EngineJournal& m_journal;
     QByteArray m_buffer;
     QMap<QString, QList<QByteArray>> m_heldAnswers;  // per request event, for "batch"
+    QTimer m_readWhenPoll;                            // looks for the file that lets it read
 };

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QMutex>
+#include <QWaitCondition>
+#include <QtGlobal>
+
+#include <atomic>
+
+// The bytes of one-way events that wait to be written to the engine: queued for the worker
+// thread, or in the socket's buffer. An engine that stops reading would otherwise let them
+// grow without end. Host threads reserve room for each event; the worker thread gives it back
+// as the bytes leave for the system or are dropped with their connection.
+class EventBacklog {
+public:
+    explicit EventBacklog(qint64 limitBytes) : m_limit(limitBytes) {}
+
+    // Reserves `bytes`, waiting up to `waitMs` for room; false when none came. An event larger
+    // than the whole limit gets room once nothing else waits.
+    bool reserve(qint64 bytes, int waitMs);
+    // Gives back `bytes` reserved earlier; waiters wake once a quarter of the room is free.
+    void release(qint64 bytes);
+
+private:
+    bool tryReserve(qint64 bytes);
+
+    const qint64 m_limit;
+    std::atomic<qint64> m_bytes{0};
+    std::atomic<int> m_waiters{0};
+    QMutex m_mutex;  // with m_room, for host threads that wait for room
+    QWaitCondition m_room;
+};
