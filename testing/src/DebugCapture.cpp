@@ -92,11 +92,11 @@ DWORD PassOn(const DEBUG_EVENT& event) {
 }
 
 DebuggeeProcess Seen(DWORD processId, HANDLE process) {
-    DebuggeeProcess started;
-    started.processId = processId;
-    started.imagePath = ImagePath(process);
-    started.commandLine = RemoteCommandLine(process);
-    return started;
+    DebuggeeProcess seen;
+    seen.processId = processId;
+    seen.imagePath = ImagePath(process);
+    seen.commandLine = RemoteCommandLine(process);
+    return seen;
 }
 
 std::wstring Described(const DebuggeeProcess& process) {
@@ -194,13 +194,15 @@ void DebugCapture::Loop(std::wstring commandLine, bool followChildren, std::wstr
             if (terminating && std::chrono::steady_clock::now() > deadline) break;
             continue;
         }
-        if (event.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT && event.dwProcessId != info.dwProcessId &&
-            IsSystemProgram(ImagePath(event.u.CreateProcessInfo.hProcess))) {
-            RecordSystemProcess(event.dwProcessId, event.u.CreateProcessInfo.hProcess);
-            letGo.insert(event.dwProcessId);
-            ContinueDebugEvent(event.dwProcessId, event.dwThreadId, PassOn(event));
-            DebugActiveProcessStop(event.dwProcessId);
-            continue;
+        if (event.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT) {
+            if (event.dwProcessId != info.dwProcessId && IsSystemProgram(ImagePath(event.u.CreateProcessInfo.hProcess))) {
+                RecordSystemProcess(event.dwProcessId, event.u.CreateProcessInfo.hProcess);
+                letGo.insert(event.dwProcessId);
+                ContinueDebugEvent(event.dwProcessId, event.dwThreadId, PassOn(event));
+                DebugActiveProcessStop(event.dwProcessId);
+                continue;
+            }
+            letGo.erase(event.dwProcessId);  // a number used again
         }
         if (letGo.count(event.dwProcessId) != 0) {
             ContinueDebugEvent(event.dwProcessId, event.dwThreadId, PassOn(event));
