@@ -1,7 +1,8 @@
 // Throughput of the library against the engine stand-in: requests per second through
 // apiFaceBeautyGetFaceNumber and events per second through apiFaceBeautyRefreshWindow, beside
 // a plain blocking-socket ping-pong with the same framing on a second connection to the same
-// engine in the same run.
+// engine in the same run. Ends with 1 when an answer was missing or the ping-pong did not run: a
+// rate of requests that were never answered would measure nothing.
 #include "BelvisaApi.h"
 
 #include <QByteArray>
@@ -128,9 +129,10 @@ int main() {
         return 1;
     }
 
+    int unanswered = 0;
     auto started = Clock::now();
     for (int i = 0; i < kRequests; ++i) {
-        apiFaceBeautyGetFaceNumber();
+        if (apiFaceBeautyGetFaceNumber() != 1) ++unanswered;
     }
     const double requests = PerSecond(kRequests, Clock::now() - started);
 
@@ -138,7 +140,8 @@ int main() {
     for (int i = 0; i < kEvents; ++i) {
         apiFaceBeautyRefreshWindow();
     }
-    apiFaceBeautyGetFaceNumber();  // answered only after every event before it has been written
+    // answered only after every event before it has been written
+    if (apiFaceBeautyGetFaceNumber() != 1) ++unanswered;
     const double events = PerSecond(kEvents, Clock::now() - started);
 
     const double plain = PlainPingPong();
@@ -151,5 +154,10 @@ int main() {
     std::printf("plain blocking-socket ping-pong:              %.0f per second, %.1f us each\n", plain,
                 plain > 0 ? 1e6 / plain : 0.0);
     std::printf("library requests / plain ping-pong:           %.2f\n", plain > 0 ? requests / plain : 0.0);
+    if (unanswered > 0 || plain <= 0) {
+        std::fprintf(stderr, "belvisa_bench: %d requests unanswered%s: no figure\n", unanswered,
+                     plain > 0 ? "" : ", the plain ping-pong failed");
+        return 1;
+    }
     return 0;
 }
