@@ -2,12 +2,12 @@
 // the program's own processes only, and lets go of the system's processes that Wine starts as
 // children of the program (its desktop process among them) without ending them.
 #include "testing/ChildRun.h"
+#include "testing/OwnedHandle.h"
 #include "testing/DebugCapture.h"
 #include "testing/PeerPath.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,11 +16,6 @@ using namespace testing_support;
 namespace {
 
 constexpr DWORD kTimeoutMs = 60000;
-
-struct HandleCloser {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using OwnedHandle = std::unique_ptr<void, HandleCloser>;
 
 // Sets an event on every way out, so nothing held by it outlives a failed test.
 class SetOnExit {

@@ -4,18 +4,15 @@
 //   testing_spawn_peer hold <event name>    waits until the named event is set (at most a minute)
 // Ends with 0 when every start succeeded and every waited-for program ended.
 #include "testing/ChildRun.h"
+#include "testing/OwnedHandle.h"
 
 #include <windows.h>
 
-#include <memory>
 #include <string>
 
-namespace {
+using testing_support::OwnedHandle;
 
-struct HandleCloser {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using OwnedHandle = std::unique_ptr<void, HandleCloser>;
+namespace {
 
 constexpr DWORD kLimitMs = 60000;
 
