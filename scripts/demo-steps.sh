@@ -20,4 +20,12 @@ ls -l "$ROOT/build/win32/dist" >"$out/win32-dist.txt"
 
 cat "$summary"
 echo "pictures to open:"
-(cd "$ROOT" && find demo-out -name '*.png' -not -path 'demo-out/dawnelo-frames/*' | sort | sed 's/^/  /')
+# Under Xvfb Clearvo's message box shows as a black rectangle on a raw screenshot (no compositor
+# draws its layered windows): such a picture says so beside its name.
+(cd "$ROOT" && find demo-out -name '*.png' -not -path 'demo-out/dawnelo-frames/*' | sort) | while read -r picture; do
+  case $picture in
+    */clearvo-uninstall-messagebox.png | */clearvo-messagebox.png)
+      echo "  $picture (raw screen: the box is a black rectangle; see demo-out/clearvo-messagebox-composited.png)" ;;
+    *) echo "  $picture" ;;
+  esac
+done

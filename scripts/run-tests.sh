@@ -4,6 +4,7 @@
 # the summary of all as the last line.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/progress.sh"
 cd "$ROOT"
 status=0
 passed=0
@@ -30,6 +31,13 @@ in_own_namespaces() {
   unshare -n -p -f --mount-proc sh -c 'ip link set lo up && "$@"' sh "$@"
 }
 
+# run_logged LOG COMMAND...: COMMAND with all its output in LOG.
+run_logged() {
+  local log=$1
+  shift
+  "$@" >"$log" 2>&1
+}
+
 for p in win64 native native-asan; do
   case $p in
     win64) what="Windows tests under Wine" ;;
@@ -52,8 +60,8 @@ for p in win64 native native-asan; do
   # an engine the tests started, whose output nobody reads, is seen too.
   reports="build/$p/sanitizer-report"
   rm -f "$reports".*
-  "${runner[@]}" ctest --preset "$p" -j"$(nproc)" ${CTEST_ARGS:-} >"$log" 2>&1
-  rc=$?
+  rc=0
+  with_progress "$p tests" progress_of_ctest "$log" run_logged "$log" "${runner[@]}" ctest --preset "$p" -j"$(nproc)" ${CTEST_ARGS:-} || rc=$?
   if compgen -G "$reports.*" >/dev/null; then
     cat "$reports".* >>"$log"
     not_run+=", sanitizer reports in $reports.*"

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs what the build, the tests and the demonstration need, from Debian's packages only,
 # and unpacks the LZMA SDK and pugixml source packages into the dependency cache.
-# Idempotent; prints a line only for what it installs. Run as root.
+# Idempotent; prints a line only for what it installs (and, while installing, the package at
+# hand). Run as root.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/common.sh"
+source "$here/apt-sources.sh"
+source "$here/progress.sh"
 
 packages=(
   cmake ninja-build dpkg-dev g++ iproute2
@@ -15,26 +18,31 @@ packages=(
   fonts-wqy-microhei x11-apps imagemagick
 )
 
+# install_packages LOG STATUS PACKAGE...
+install_packages() {
+  local log=$1 status=$2
+  shift 2
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends -o APT::Status-Fd=3 "$@" \
+    >"$log" 2>&1 3>"$status"
+}
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 
+# Source entries from the machine's own mirror, unless it has deb-src entries for bookworm of its
+# own (then an entry of ours, from an earlier run, goes: apt would warn of every entry given twice).
 src_list=/etc/apt/sources.list.d/lumetra-deb-src.sources
+stanzas=$(deb_src_stanzas "" "$src_list")
 need_update=0
-if [ ! -f "$src_list" ]; then
-  # Source entries mirror the machine's own binary entries, so the same mirror serves both.
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed -e 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > "$src_list"
-  else
-    cat > "$src_list" <<'SRC'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
+if [ -z "$stanzas" ]; then
+  if [ -f "$src_list" ]; then
+    rm -f "$src_list"
+    need_update=1
   fi
+elif [ "$(cat "$src_list" 2>/dev/null)" != "$stanzas" ]; then
+  printf '%s\n' "$stanzas" >"$src_list"
   need_update=1
 fi
 
@@ -44,15 +52,17 @@ if [ ${#missing[@]} -gt 0 ] || [ $need_update -eq 1 ] \
 fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing ${#missing[@]} packages: ${missing[*]}"
-  # apt's notes (debconf's among them) are kept and shown only when the install fails.
+  # apt's notes (debconf's among them) are kept and shown only when the install fails; its
+  # status lines (the package at hand) go to a file of their own, which the progress line reads.
   log=$(mktemp)
-  if ! DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >"$log" 2>&1; then
+  status=$(mktemp)
+  if ! with_progress "installing" progress_of_apt "$status" install_packages "$log" "$status" "${missing[@]}"; then
     cat "$log" >&2
-    rm -f "$log"
+    rm -f "$log" "$status"
     echo "setup.sh: apt-get could not install: ${missing[*]}" >&2
     exit 1
   fi
-  rm -f "$log"
+  rm -f "$log" "$status"
 fi
 
 # Unpacks one source package into $DEPS_DIR/<name>, keeping only the folder the build uses.

@@ -1,7 +1,8 @@
 // Throughput of the library against the engine stand-in: requests per second through
 // apiFaceBeautyGetFaceNumber and events per second through apiFaceBeautyRefreshWindow, beside
 // a plain blocking-socket ping-pong with the same framing on a second connection to the same
-// engine in the same run.
+// engine in the same run. Ends with 1 when an answer was missing or the ping-pong did not run: a
+// rate of requests that were never answered would measure nothing.
 #include "BelvisaApi.h"
 
 #include <QByteArray>
@@ -167,7 +168,8 @@ int main() {
     for (int i = 0; i < kEvents; ++i) {
         apiFaceBeautyRefreshWindow();
     }
-    apiFaceBeautyGetFaceNumber();  // answered only after every event before it has been written
+    // answered only after every event before it has been written
+    const bool eventsWritten = apiFaceBeautyGetFaceNumber() == 1;
     const double events = PerSecond(kEvents, Clock::now() - started);
 
     const double plain = PlainPingPong();
@@ -180,5 +182,11 @@ int main() {
     std::printf("plain blocking-socket round trip:             median %.1f us\n", plain);
     std::printf("library round trip / plain round trip:        %.2f\n", plain > 0 ? requestMedian / plain : 0.0);
     // A run that measured nothing must not pass for a figure.
-    return answered == kRequests && plain > 0 ? 0 : 1;
+    if (answered != kRequests || !eventsWritten || plain <= 0) {
+        std::fprintf(stderr, "belvisa_bench: %d of %d requests answered%s%s: no figure\n", answered, kRequests,
+                     eventsWritten ? "" : ", the request after the events unanswered",
+                     plain > 0 ? "" : ", the plain round trip failed");
+        return 1;
+    }
+    return 0;
 }

@@ -1,5 +1,6 @@
 // Times one splash paint (PNG decode, draw into the off-screen surface, layered update) for
-// 600 x 400 frames with per-pixel alpha.
+// 600 x 400 frames with per-pixel alpha. Ends with 1 when the frames were not found or did not
+// decode: the paints would then time drawing nothing.
 #include "SplashWindow.h"
 #include "testing/TempFolder.h"
 
@@ -48,12 +49,16 @@ int main() {
     Gdiplus::GdiplusStartupInput input;
     ULONG_PTR token = 0;
     Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    bool measured = false;
     {
         SplashWindow splash(folder.Path(), 1000, 60000);
         HINSTANCE instance = GetModuleHandleW(nullptr);
         if (!splash.Create(instance, GetDesktopWindow())) return 1;
         splash.LookUpLayeredUpdate();
         std::printf("layered update: %s\n", splash.HasLayeredUpdate() ? "yes (32 bpp)" : "no (plain path)");
+        if (splash.FramePaths().size() != 3) {
+            std::fprintf(stderr, "the splash found %zu frames of 3: no figure\n", splash.FramePaths().size());
+        }
 
         LARGE_INTEGER frequency, before, after;
         QueryPerformanceFrequency(&frequency);
@@ -68,13 +73,15 @@ int main() {
 
         // The decode alone, for comparison: what every paint pays before drawing.
         double decodeSum = 0;
-        for (int i = 0; i < kPaints; ++i) {
+        int decoded = 0;
+        for (int i = 0; i < kPaints && splash.FramePaths().size() == 3; ++i) {
             QueryPerformanceCounter(&before);
             Gdiplus::GpImage* image = nullptr;
             Gdiplus::DllExports::GdipLoadImageFromFile(splash.FramePaths()[i % 3].c_str(), &image);
             UINT width = 0;
             Gdiplus::DllExports::GdipGetImageWidth(image, &width);
-            Gdiplus::DllExports::GdipDisposeImage(image);
+            if (image != nullptr) Gdiplus::DllExports::GdipDisposeImage(image);
+            if (width == static_cast<UINT>(kWidth)) ++decoded;
             QueryPerformanceCounter(&after);
             decodeSum += 1000.0 * static_cast<double>(after.QuadPart - before.QuadPart) /
                          static_cast<double>(frequency.QuadPart);
@@ -85,7 +92,9 @@ int main() {
         for (double t : times) sum += t;
         std::printf("paint of a %dx%d RGBA frame over %d paints: mean %.2f ms, median %.2f ms, min %.2f ms, max %.2f ms\n",
                     kWidth, kHeight, kPaints, sum / kPaints, times[kPaints / 2], times.front(), times.back());
+        measured = decoded == kPaints;
+        if (!measured) std::fprintf(stderr, "%d of %d frames decoded: no figure\n", decoded, kPaints);
     }
     Gdiplus::GdiplusShutdown(token);
-    return 0;
+    return measured ? 0 : 1;
 }

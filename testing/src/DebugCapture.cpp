@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <map>
+#include <set>
 
 namespace testing_support {
 
@@ -63,6 +64,47 @@ std::wstring ImagePath(HANDLE process) {
     return QueryFullProcessImageNameW(process, 0, path, &size) ? std::wstring(path, size) : std::wstring();
 }
 
+bool StartsWithFolder(const std::wstring& path, const wchar_t* folder, UINT length) {
+    return length > 0 && path.size() > length && _wcsnicmp(path.c_str(), folder, length) == 0 &&
+           path[length] == L'\\';
+}
+
+// A program of the system's own: it lies in the system folder (or the one for 32-bit programs).
+bool IsSystemProgram(const std::wstring& imagePath) {
+    wchar_t folder[MAX_PATH];
+    UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length < MAX_PATH && StartsWithFolder(imagePath, folder, length)) return true;
+    length = GetSystemWow64DirectoryW(folder, MAX_PATH);
+    return length < MAX_PATH && StartsWithFolder(imagePath, folder, length);
+}
+
+// How a debug event of a process that is being let go is answered: as if no debugger were there.
+DWORD PassOn(const DEBUG_EVENT& event) {
+    if (event.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT && event.u.LoadDll.hFile != nullptr) {
+        CloseHandle(event.u.LoadDll.hFile);
+    }
+    if (event.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT && event.u.CreateProcessInfo.hFile != nullptr) {
+        CloseHandle(event.u.CreateProcessInfo.hFile);
+    }
+    const bool exception = event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT &&
+                           event.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT;
+    return exception ? DBG_EXCEPTION_NOT_HANDLED : DBG_CONTINUE;
+}
+
+DebuggeeProcess Seen(DWORD processId, HANDLE process) {
+    DebuggeeProcess seen;
+    seen.processId = processId;
+    seen.imagePath = ImagePath(process);
+    seen.commandLine = RemoteCommandLine(process);
+    return seen;
+}
+
+std::wstring Described(const DebuggeeProcess& process) {
+    std::wstring line = std::to_wstring(process.processId) + L" " + process.imagePath + L" [" + process.commandLine + L"]";
+    if (process.ended) line += L" ended " + std::to_wstring(process.exitCode);
+    return line;
+}
+
 }  // namespace
 
 DebugCapture::DebugCapture(const std::wstring& commandLine, bool followChildren, const std::wstring& workDir)
@@ -99,6 +141,20 @@ std::vector<DebuggeeProcess> DebugCapture::Processes() const {
     return processes_;
 }
 
+std::vector<DebuggeeProcess> DebugCapture::SystemProcesses() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return systemProcesses_;
+}
+
+std::wstring DebugCapture::Listing() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::wstring text = L"processes of the program:";
+    for (const DebuggeeProcess& process : processes_) text += L"\n  " + Described(process);
+    text += L"\nsystem processes let go:";
+    for (const DebuggeeProcess& process : systemProcesses_) text += L"\n  " + Described(process);
+    return text;
+}
+
 void DebugCapture::Loop(std::wstring commandLine, bool followChildren, std::wstring workDir) {
     // Debug events come only to the thread that started the debuggee, so it is started here.
     STARTUPINFOW startup{};
@@ -119,6 +175,7 @@ void DebugCapture::Loop(std::wstring commandLine, bool followChildren, std::wstr
     CloseHandle(info.hThread);
 
     std::map<DWORD, HANDLE> running;  // process handles the system gives the debugger
+    std::set<DWORD> letGo;            // system processes, whose events may still be queued
     bool terminating = false;
     auto deadline = std::chrono::steady_clock::time_point::max();
     for (;;) {
@@ -135,6 +192,20 @@ void DebugCapture::Loop(std::wstring commandLine, bool followChildren, std::wstr
                 for (const auto& entry : running) TerminateProcess(entry.second, 0xDEAD);
             }
             if (terminating && std::chrono::steady_clock::now() > deadline) break;
+            continue;
+        }
+        if (event.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT) {
+            if (event.dwProcessId != info.dwProcessId && IsSystemProgram(ImagePath(event.u.CreateProcessInfo.hProcess))) {
+                RecordSystemProcess(event.dwProcessId, event.u.CreateProcessInfo.hProcess);
+                letGo.insert(event.dwProcessId);
+                ContinueDebugEvent(event.dwProcessId, event.dwThreadId, PassOn(event));
+                DebugActiveProcessStop(event.dwProcessId);
+                continue;
+            }
+            letGo.erase(event.dwProcessId);  // a number used again
+        }
+        if (letGo.count(event.dwProcessId) != 0) {
+            ContinueDebugEvent(event.dwProcessId, event.dwThreadId, PassOn(event));
             continue;
         }
         DWORD continueStatus = DBG_CONTINUE;
@@ -159,17 +230,18 @@ void DebugCapture::Loop(std::wstring commandLine, bool followChildren, std::wstr
     CloseHandle(info.hProcess);
 }
 
+void DebugCapture::RecordSystemProcess(DWORD processId, HANDLE process) {
+    const DebuggeeProcess seen = Seen(processId, process);
+    std::lock_guard<std::mutex> lock(mutex_);
+    systemProcesses_.push_back(seen);
+}
+
 void DebugCapture::Record(const DEBUG_EVENT& event, HANDLE process, DWORD& continueStatus) {
     std::lock_guard<std::mutex> lock(mutex_);
     switch (event.dwDebugEventCode) {
-    case CREATE_PROCESS_DEBUG_EVENT: {
-        DebuggeeProcess started;
-        started.processId = event.dwProcessId;
-        started.imagePath = ImagePath(process);
-        started.commandLine = RemoteCommandLine(process);
-        processes_.push_back(started);
+    case CREATE_PROCESS_DEBUG_EVENT:
+        processes_.push_back(Seen(event.dwProcessId, process));
         break;
-    }
     case EXIT_PROCESS_DEBUG_EVENT:
         for (DebuggeeProcess& known : processes_) {
             if (known.processId == event.dwProcessId) {

@@ -86,4 +86,24 @@ void ClickAtScreenPoint(POINT point) {
     SendInput(2, inputs, sizeof(INPUT));
 }
 
+bool CentredInWorkArea(HWND window) {
+    RECT area{};
+    RECT rect{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    GetWindowRect(window, &rect);
+    return rect.left == (area.left + area.right) / 2 - (rect.right - rect.left) / 2 &&
+           rect.top == (area.top + area.bottom) / 2 - (rect.bottom - rect.top) / 2;
+}
+
+bool ClickUntil(HWND window, POINT point, const std::function<bool()>& done, DWORD timeoutMs) {
+    return WaitUntil(
+        [&] {
+            RECT frame{};
+            GetWindowRect(window, &frame);
+            ClickAtScreenPoint(POINT{frame.left + point.x, frame.top + point.y});
+            return WaitUntil(done, 500);
+        },
+        timeoutMs);
+}
+
 }  // namespace testing_support

@@ -1,7 +1,7 @@
 // Runs the stand-in worker (built in <build>/tests) writing one line of 2.5 to 100 MB, progress
 // drawn with bare carriage returns and no line feed, then a success line; prints how long the
 // runner took from its start to the success event. That time includes the worker making its
-// bytes and writing them through the pipe.
+// bytes and writing them through the pipe. Ends with 1 when a run never reached success.
 #include "UninstallWorker.h"
 
 #include "testing/PeerPath.h"
@@ -58,6 +58,11 @@ int wmain() {
     }
     for (size_t tenthsOfMb : {25u, 50u, 100u, 1000u}) {
         const double seconds = TimeOneRun(worker, install, tenthsOfMb);
+        if (seconds < 0) {
+            std::fprintf(stderr, "%.1f MB without a line feed: the run never reported success, no figure\n",
+                         tenthsOfMb / 10.0);
+            return 1;
+        }
         std::printf("%6.1f MB without a line feed: %.2f s from start to success\n", tenthsOfMb / 10.0, seconds);
         std::fflush(stdout);
     }

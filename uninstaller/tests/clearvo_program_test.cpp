@@ -150,10 +150,10 @@ TEST_P(ClearvoRelaunchTest, CopiesThePayloadsAndItselfAndStartsTheCopy) {
     const std::wstring command = InstallProgram(c.folderName, true, true);
     DebugCapture capture(command + c.arguments, true);
     ASSERT_TRUE(capture.Started());
-    ASSERT_GE(WaitEndingCopies(capture), 1) << "the copy shows the main window";
+    ASSERT_GE(WaitEndingCopies(capture), 1) << "the copy shows the main window\n" << capture.Listing();
 
     const std::vector<DebuggeeProcess> processes = capture.Processes();
-    ASSERT_EQ(processes.size(), 2u) << "the first start starts exactly its copy";
+    ASSERT_EQ(processes.size(), 2u) << "the first start starts exactly its copy\n" << capture.Listing();
     EXPECT_EQ(processes[0].exitCode, 0u);
     EXPECT_TRUE(SameFile(processes[1].imagePath, WorkCopy(L"lumetra_un_asa.exe"))) << processes[1].imagePath;
     EXPECT_EQ(processes[1].exitCode, 0u);
@@ -190,7 +190,7 @@ TEST_F(ClearvoFirstStartTest, AnOldWorkFolderIsMadeAnewHoldingOnlyFreshCopies) {
     ASSERT_TRUE(CreateDirectoryW(WorkCopy(L"sub").c_str(), nullptr));
     ASSERT_TRUE(WriteFileBytes(WorkCopy(L"sub\\planted.txt"), "planted"));
     DebugCapture capture(InstallProgram(L"Lumetra", true, true), true);
-    ASSERT_GE(WaitEndingCopies(capture), 0);
+    ASSERT_GE(WaitEndingCopies(capture), 0) << capture.Listing();
     const std::vector<DebuggeeProcess> processes = capture.Processes();
     ASSERT_EQ(Started(processes, L"lumetra_un_asa.exe"), 1u) << Described(processes);
     EXPECT_TRUE(SameFile(FindStarted(processes, L"lumetra_un_asa.exe")->imagePath, WorkCopy(L"lumetra_un_asa.exe")));
@@ -231,8 +231,8 @@ TEST_F(ClearvoFirstStartTest, SettingsFileNamesOtherPayloadsAndAMissingInstaller
     WriteFileBytes(program_ + L"\\clearvo.ini", "[UnInstall]\r\nUninstallName=w.bin\r\nInstallName=i.bin\r\n");
     WriteFileBytes(program_ + L"\\w.bin", "other worker");
     DebugCapture capture(command, true);
-    ASSERT_GE(WaitEndingCopies(capture), 0);
-    EXPECT_EQ(capture.Processes().size(), 2u) << "no message, the copy is started";
+    ASSERT_GE(WaitEndingCopies(capture), 0) << capture.Listing();
+    EXPECT_EQ(capture.Processes().size(), 2u) << "no message, the copy is started\n" << capture.Listing();
     EXPECT_EQ(ReadFileBytes(WorkCopy(L"lumetra_clearvo_worker.exe")), "other worker");
     EXPECT_FALSE(FileExists(WorkCopy(L"lumetra_inst.exe")));
 }
@@ -245,10 +245,10 @@ TEST_F(ClearvoFirstStartTest, WithoutAWorkFolderTheCopiesLandInTheCurrentDirecto
     const std::wstring current = root_ / L"current";
     CreateDirectoryW(current.c_str(), nullptr);
     DebugCapture capture(InstallProgram(L"Lumetra", true, true), true, current);
-    ASSERT_GE(WaitEndingCopies(capture), 0);
+    ASSERT_GE(WaitEndingCopies(capture), 0) << capture.Listing();
 
     const std::vector<DebuggeeProcess> processes = capture.Processes();
-    ASSERT_EQ(processes.size(), 2u);
+    ASSERT_EQ(processes.size(), 2u) << capture.Listing();
     EXPECT_TRUE(SameFile(processes[1].imagePath, current + L"\\lumetra_un_asa.exe")) << processes[1].imagePath;
     EXPECT_EQ(ReadFileBytes(current + L"\\lumetra_clearvo_worker.exe"), "worker payload");
     EXPECT_EQ(ReadFileBytes(current + L"\\lumetra_inst.exe"), "installer payload");
@@ -327,8 +327,8 @@ TEST_P(ClearvoLongPayloadNameTest, CopiesTheFilesTheWholeNamesName) {
     ASSERT_TRUE(WriteFileBytes(program_ + L"\\clearvo.ini", PayloadSettings(workerName, installerName)));
     DebugCapture capture(command, true);
     ASSERT_TRUE(capture.Started());
-    ASSERT_GE(WaitEndingCopies(capture), 0);
-    EXPECT_EQ(capture.Processes().size(), 2u) << "no message, the copy is started";
+    ASSERT_GE(WaitEndingCopies(capture), 0) << capture.Listing();
+    EXPECT_EQ(capture.Processes().size(), 2u) << "no message, the copy is started\n" << capture.Listing();
     EXPECT_EQ(ReadFileBytes(WorkCopy(L"lumetra_clearvo_worker.exe")), "worker payload");
     EXPECT_EQ(ReadFileBytes(WorkCopy(L"lumetra_inst.exe")), "installer payload");
 }
@@ -349,8 +349,8 @@ TEST_F(ClearvoFirstStartTest, APayloadNameLongerThanAnyPathIsNeverUsed) {
     ASSERT_NE(box, nullptr) << "the worker payload is missing";
     EXPECT_EQ(DialogMessageText(box), L"没有找到卸载程序");
     ASSERT_TRUE(PressDialogButton(box, IDCANCEL));
-    ASSERT_GE(WaitEndingCopies(capture), 0);
-    EXPECT_EQ(capture.Processes().size(), 1u);
+    ASSERT_GE(WaitEndingCopies(capture), 0) << capture.Listing();
+    EXPECT_EQ(capture.Processes().size(), 1u) << capture.Listing();
     EXPECT_FALSE(FileExists(WorkCopy(L"lumetra_clearvo_worker.exe")));
 }
 
@@ -378,17 +378,17 @@ TEST_P(ClearvoMissingWorkerTest, AsksAndFollowsTheAnswer) {
     EXPECT_EQ(DialogMessageText(box), L"没有找到卸载程序");
     EXPECT_EQ(ReadFileBytes(WorkCopy(L"lumetra_inst.exe")), "installer payload") << "copied before the worker";
     ASSERT_TRUE(PressDialogButton(box, c.button));
-    ASSERT_GE(WaitEndingCopies(capture), 0);
+    ASSERT_GE(WaitEndingCopies(capture), 0) << capture.Listing();
 
     const std::vector<DebuggeeProcess> processes = capture.Processes();
-    ASSERT_FALSE(processes.empty());
+    ASSERT_FALSE(processes.empty()) << capture.Listing();
     EXPECT_EQ(processes[0].exitCode, c.exitCode);
     if (c.copyArgument == nullptr) {
-        EXPECT_EQ(processes.size(), 1u);
+        EXPECT_EQ(processes.size(), 1u) << capture.Listing();
         EXPECT_FALSE(FileExists(WorkCopy(L"lumetra_un_asa.exe")));
         return;
     }
-    ASSERT_EQ(processes.size(), 2u);
+    ASSERT_EQ(processes.size(), 2u) << capture.Listing();
     const std::vector<std::wstring> arguments = SplitArguments(processes[1].commandLine);
     EXPECT_EQ(std::vector<std::wstring>(arguments.begin() + 1, arguments.end()),
               std::vector<std::wstring>{c.copyArgument})
@@ -458,7 +458,7 @@ TEST_F(ClearvoFirstStartTest, WithoutAWorkerPayloadTheRunFailsOnceAndRemovesNoth
     EXPECT_TRUE(clearvo_test::KeyExists(kProductKey)) << "nothing is removed";
     EXPECT_TRUE(clearvo_test::KeyExists(std::wstring(kProductKey) + L"\\Settings"));
     PostMessageW(box, WM_CLOSE, 0, 0);
-    ASSERT_GE(WaitEndingCopies(capture), 0);
+    ASSERT_GE(WaitEndingCopies(capture), 0) << capture.Listing();
     const std::vector<DebuggeeProcess> processes = capture.Processes();
     const DebuggeeProcess* copy = FindStarted(processes, L"lumetra_un_asa.exe");
     ASSERT_NE(copy, nullptr);

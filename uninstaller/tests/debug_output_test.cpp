@@ -62,7 +62,7 @@ TEST_P(ThreadDebugNameTest, NamesTheThreadAndLogsItsBeginAndEnd) {
     DebugCapture capture(QuoteArgument(PeerPath(L"clearvo_log_peer.exe")) + L" " + c.arguments);
     ASSERT_TRUE(capture.Started());
     ASSERT_TRUE(capture.Wait(kTimeoutMs));
-    ASSERT_EQ(capture.Processes().size(), 1u);
+    ASSERT_EQ(capture.Processes().size(), 1u) << capture.Listing();
     EXPECT_EQ(capture.Processes()[0].exitCode, 0u);
 
     const std::vector<ThreadNameNotice> names = capture.ThreadNames();

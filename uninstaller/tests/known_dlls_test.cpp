@@ -6,6 +6,7 @@
 #include "testing/PeerPath.h"
 #include "testing/ProcessWindows.h"
 #include "testing/TempFolder.h"
+#include "testing/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -155,14 +156,14 @@ TEST(KnownDllsTest, DllsPlantedBesideTheCopyAreNotLoaded) {
     ASSERT_TRUE(run.Started());
     const HWND window = WaitForWindowOf(run.ProcessId(), L"mainWnd", kTimeoutMs);
     ASSERT_NE(window, nullptr);
-    Sleep(1000);  // settled where the run centres it
-    RECT frame{};
-    GetWindowRect(window, &frame);
-    ClickAtScreenPoint(POINT{frame.left + kUninstallButton.x, frame.top + kUninstallButton.y});
-    // The worker's error box: the account checks have run and the worker has been started.
+    ASSERT_TRUE(WaitUntil([&] { return CentredInWorkArea(window); }, kTimeoutMs)) << "settled where the run puts it";
+    // The worker writes its command line as it starts: the account checks have run.
+    const std::wstring workerCommandLine = work / L"commandline.txt";
+    ASSERT_TRUE(ClickUntil(window, kUninstallButton, [&] { return FileExists(workerCommandLine); }, kTimeoutMs));
+    // The worker's error box.
     const HWND box = WaitForWindowOf(run.ProcessId(), L"MessageBox1Wnd", kTimeoutMs);
     ASSERT_NE(box, nullptr);
-    EXPECT_NE(ReadFileBytes(work / L"commandline.txt").find("-adminact="), std::string::npos);
+    EXPECT_NE(ReadFileBytes(workerCommandLine).find("-adminact="), std::string::npos);
     PostMessageW(box, WM_CLOSE, 0, 0);
     ASSERT_TRUE(run.Wait(kTimeoutMs));
     EXPECT_EQ(run.ExitCode(), 0u);

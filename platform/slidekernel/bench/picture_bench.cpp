@@ -1,7 +1,8 @@
 // Exports one second of a 1920 x 1080 composition whose background is a large grey picture
 // (8000 x 8000 unless given as the first argument) and prints the time it took and how far
 // the process's peak working set rose. With a second argument the picture is a progressive
-// JPEG of that many scans instead of a PNG.
+// JPEG of that many scans instead of a PNG. Ends with 1 when the export failed or wrote fewer
+// frames than the second holds: a time for frames never written would measure nothing.
 #include <windows.h>
 
 #include <psapi.h>
@@ -25,6 +26,12 @@ size_t PeakWorkingSet() {
     return GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters) ? counters.PeakWorkingSetSize : 0;
 }
 
+unsigned long long FileSize(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    return (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,7 +52,8 @@ int main(int argc, char** argv) {
     composition.frameWidth = 1920;
     composition.frameHeight = 1080;
     composition.framesPerSecond = 25;
-    composition.outPath = slidekernel::Utf8FromWide(folder / L"out.y4m");
+    const std::wstring out = folder / L"out.y4m";
+    composition.outPath = slidekernel::Utf8FromWide(out);
     slidekernel::MediaLayer background;
     background.path = slidekernel::Utf8FromWide(picture);
     composition.scenes.push_back(slidekernel::SceneLayer{0, 1000, false, {background}});
@@ -56,8 +64,15 @@ int main(int argc, char** argv) {
     const bool exported = slidekernel::ExportComposition(composition, progress);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double growth = static_cast<double>(PeakWorkingSet() - before) / (1 << 20);
+    // Every frame carries at least its 4:4:4 pixels, 3 bytes each.
+    const unsigned long long frameBytes = 1920ull * 1080 * 3;
+    const unsigned long long frames = FileSize(out) / frameBytes;
     std::printf("%d x %d grey %s background, 25 frames of 1920 x 1080: %s in %.2f s, peak working set +%.0f MiB\n",
                 side, side, scans > 0 ? (std::to_string(scans) + "-scan JPEG").c_str() : "PNG",
                 exported ? "exported" : "FAILED", seconds, growth);
+    if (exported && frames < 25) {
+        std::fprintf(stderr, "the export holds %llu whole frames of 25: no figure\n", frames);
+        return 1;
+    }
     return exported ? 0 : 1;
 }

@@ -11,6 +11,12 @@ namespace testing_support {
 
 // What a debugger sees of a program: its debug-output strings, the thread names it announces,
 // and, when children are followed, every process it starts with its command line.
+//
+// Wine starts processes of its own as children of the program that needs them (its desktop
+// process, `explorer.exe /desktop`, when the program makes the first window; services from the
+// system folder), and a debugger that follows children would see them come and go with the
+// machine's load. A child whose program lies in the system folder is therefore let go as soon as
+// it appears: it is neither listed among the processes, nor waited for, nor ended.
 struct DebugString {
     DWORD processId;
     std::wstring text;
@@ -51,10 +57,15 @@ public:
     std::vector<ThreadNameNotice> ThreadNames() const;
     // In the order they started; the first is the one from the command line.
     std::vector<DebuggeeProcess> Processes() const;
+    // The system's processes that were let go, in the order they appeared.
+    std::vector<DebuggeeProcess> SystemProcesses() const;
+    // Every process seen, one a line, for a failing test's message.
+    std::wstring Listing() const;
 
 private:
     void Loop(std::wstring commandLine, bool followChildren, std::wstring workDir);
     void Record(const DEBUG_EVENT& event, HANDLE process, DWORD& continueStatus);
+    void RecordSystemProcess(DWORD processId, HANDLE process);
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
@@ -65,6 +76,7 @@ private:
     std::vector<DebugString> strings_;
     std::vector<ThreadNameNotice> threadNames_;
     std::vector<DebuggeeProcess> processes_;
+    std::vector<DebuggeeProcess> systemProcesses_;
     std::thread debugger_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,5 +23,14 @@ bool PressDialogButton(HWND dialog, int controlId);
 
 // Moves the real mouse to a screen point and presses and releases the left button there.
 void ClickAtScreenPoint(POINT point);
+
+// Whether the window stands centred in the work area, where a program that centres its window
+// puts it once it has settled (clicks at fixed spots of it aim right only then).
+bool CentredInWorkArea(HWND window);
+
+// Clicks a spot of the window (in window coordinates) until `done` holds or `timeoutMs` has
+// passed: a click can come before the window takes input on the screen, so it is repeated; the
+// spot must be one where a further click does no harm once `done` holds.
+bool ClickUntil(HWND window, POINT point, const std::function<bool()>& done, DWORD timeoutMs);
 
 }  // namespace testing_support

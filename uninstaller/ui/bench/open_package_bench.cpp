@@ -1,5 +1,7 @@
 // Times OpenSevenZipFromMemory on one package: the whole archive decoded and copied into entries.
 // Usage: clearvo_skinpackage_bench [ARCHIVE] (default: skin-20mb.7z beside the program).
+// Ends with 1 when the package does not open or opens with nothing in it: a figure for an empty
+// result would time a refusal, not the decoding.
 #include <windows.h>
 
 #include <algorithm>
@@ -71,6 +73,10 @@ int wmain(int argc, wchar_t** argv) {
         for (const PackageEntry& entry : package->entries) unpacked += entry.size;
         items = package->entries.size();
         CloseSevenZip(package);
+    }
+    if (items == 0 || unpacked == 0) {
+        std::fwprintf(stderr, L"%ls opened with nothing unpacked (%zu items): no figure\n", archive.c_str(), items);
+        return 1;
     }
     const double megabytes = static_cast<double>(unpacked) / 1e6;
     std::printf("%zu items, %.1f MB unpacked from %.1f MB in %.0f ms (best of %d): %.1f MB/s\n",

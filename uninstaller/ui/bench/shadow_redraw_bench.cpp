@@ -1,6 +1,8 @@
 // Times one computed shadow redraw for a 600 x 400 owner with rounded corners and the shipped
 // shadow values, beside a straightforward picture that stamps the kernel at every outline pixel.
 // Run by hand inside a Wine session: wine64 <build>/bench/clearvo_shadow_bench.exe
+// Ends with 1 when the shadow drew nothing or the two pictures differ: their times would then
+// compare work that was not done.
 #include "SoftShadow.h"
 #include "WndShadow.h"
 
@@ -125,5 +127,9 @@ int main() {
     std::printf("  picture only (stamp every pixel):  median %.3f ms (%s picture)\n", reference,
                 fast == pixels ? "same" : "DIFFERENT");
     std::fflush(stdout);
-    return 0;
+    if (std::all_of(fast.begin(), fast.end(), [](uint32_t pixel) { return pixel == 0; })) {
+        std::fprintf(stderr, "the shadow picture is empty: no figure\n");
+        return 1;
+    }
+    return fast == pixels ? 0 : 1;
 }

@@ -54,17 +54,7 @@ private:
     HANDLE handle_ = nullptr;
 };
 
-// Where the run puts its main window: centred in the work area (the clicks aim at its buttons).
-bool CentredInWorkArea(HWND window) {
-    RECT area{};
-    RECT rect{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    GetWindowRect(window, &rect);
-    return rect.left == (area.left + area.right) / 2 - (rect.right - rect.left) / 2 &&
-           rect.top == (area.top + area.bottom) / 2 - (rect.bottom - rect.top) / 2;
-}
-
-// The main window once it shows where the run centres it.
+// The main window once it shows where the run centres it (the clicks aim at its buttons).
 HWND WaitForMainWindow(DWORD timeoutMs) {
     HWND window = nullptr;
     const bool shown = WaitUntil(
@@ -74,23 +64,6 @@ HWND WaitForMainWindow(DWORD timeoutMs) {
         },
         timeoutMs);
     return shown ? window : nullptr;
-}
-
-void ClickInWindow(HWND window, POINT point) {
-    RECT frame{};
-    GetWindowRect(window, &frame);
-    ClickAtScreenPoint(POINT{frame.left + point.x, frame.top + point.y});
-}
-
-// Clicks a spot of the window until `done` holds: a click can come before the window takes input
-// on the screen, and the pages that follow have nothing that answers a click at these spots.
-bool ClickUntil(HWND window, POINT point, const std::function<bool()>& done, DWORD timeoutMs) {
-    return WaitUntil(
-        [&] {
-            ClickInWindow(window, point);
-            return WaitUntil(done, 500);
-        },
-        timeoutMs);
 }
 
 // Sets TMP and TEMP for this test and the programs it starts.

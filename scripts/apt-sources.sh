@@ -1,0 +1,77 @@
+# The source-package entries setup.sh needs (sourced, not run). `apt-get source` needs deb-src
+# entries for bookworm; the machine may keep its entries in /etc/apt/sources.list (one line an
+# entry: a root made by debootstrap, an older install) or in deb822 files under
+# sources.list.d/ (debian.sources on a newer install), and may have deb-src entries already.
+# An entry given twice makes every later `apt-get update` warn, so one is added only where none
+# exists, from the machine's own mirror.
+
+# apt_source_entries ROOT [SKIP]: every entry apt reads under ROOT/etc/apt (but the file SKIP),
+# one a line: TYPE<tab>URI<tab>SUITE<tab>COMPONENTS<tab>SIGNED-BY (the last may be empty).
+apt_source_entries() {
+  local etc=$1/etc/apt skip=${2:-} files=() f
+  [ -f "$etc/sources.list" ] && files+=("$etc/sources.list")
+  for f in "$etc"/sources.list.d/*.list "$etc"/sources.list.d/*.sources; do
+    [ -f "$f" ] && [ "$f" != "$skip" ] && files+=("$f")
+  done
+  [ ${#files[@]} -gt 0 ] || return 0
+  awk '
+    function emit(types, uris, suites, components, signedBy,   t, u, s, nt, nu, ns, ta, ua, sa) {
+      nt = split(types, ta, " "); nu = split(uris, ua, " "); ns = split(suites, sa, " ")
+      for (t = 1; t <= nt; ++t) for (u = 1; u <= nu; ++u) for (s = 1; s <= ns; ++s)
+        printf "%s\t%s\t%s\t%s\t%s\n", ta[t], ua[u], sa[s], components, signedBy
+    }
+    function flush() {
+      if (types != "" && enabled != "no") emit(types, uris, suites, components, signedBy)
+      types = uris = suites = components = signedBy = enabled = ""
+    }
+    FNR == 1 { flush(); deb822 = FILENAME ~ /\.sources$/ }
+    # One-line entries: TYPE [OPTIONS] URI SUITE COMPONENT...
+    !deb822 {
+      sub(/#.*/, "")
+      if ($1 != "deb" && $1 != "deb-src") next
+      options = ""
+      if (match($0, /\[[^]]*\]/)) { options = substr($0, RSTART + 1, RLENGTH - 2); $0 = substr($0, 1, RSTART - 1) substr($0, RSTART + RLENGTH) }
+      signed = ""
+      if (match(options, /signed-by=[^ ]+/)) signed = substr(options, RSTART + 10, RLENGTH - 10)
+      comps = $4; for (i = 5; i <= NF; ++i) comps = comps " " $i
+      emit($1, $2, $3, comps, signed)
+      next
+    }
+    # deb822 stanzas, separated by blank lines; continuation lines (an inline key) are skipped.
+    /^[ \t]*$/ { flush(); next }
+    /^#/ || /^[ \t]/ { next }
+    {
+      field = tolower($1); value = $0; sub(/^[^:]*:[ \t]*/, "", value)
+      if (field == "types:") types = value
+      else if (field == "uris:") uris = value
+      else if (field == "suites:") suites = value
+      else if (field == "components:") components = value
+      else if (field == "signed-by:") signedBy = value
+      else if (field == "enabled:") enabled = tolower(value)
+    }
+    END { flush() }
+  ' "${files[@]}"
+}
+
+# deb_src_stanzas ROOT [SKIP]: deb822 deb-src stanzas for the machine's bookworm mirrors (one a
+# mirror and key; Debian's public mirror when the machine names none), or nothing when a deb-src
+# entry for bookworm exists already.
+deb_src_stanzas() {
+  apt_source_entries "$@" | awk -F '\t' '
+    $1 == "deb-src" && $3 == "bookworm" { exists = 1 }
+    $1 == "deb" && ($3 == "bookworm" || $3 ~ /^bookworm-/) {
+      key = $2 "\t" $5
+      if (!(key in suites)) { order[++n] = key; components[key] = $4 }
+      suites[key] = suites[key] (suites[key] == "" ? "" : " ") $3
+    }
+    END {
+      if (exists) exit
+      # No bookworm mirror among the entries: the public one.
+      if (n == 0) { order[++n] = "http://deb.debian.org/debian\t/usr/share/keyrings/debian-archive-keyring.gpg"; suites[order[n]] = "bookworm bookworm-updates"; components[order[n]] = "main" }
+      for (i = 1; i <= n; ++i) {
+        split(order[i], part, "\t")
+        printf "%sTypes: deb-src\nURIs: %s\nSuites: %s\nComponents: %s\n", (i > 1 ? "\n" : ""), part[1], suites[order[i]], components[order[i]]
+        if (part[2] != "") printf "Signed-By: %s\n", part[2]
+      }
+    }'
+}
