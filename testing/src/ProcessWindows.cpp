@@ -106,4 +106,18 @@ bool ClickUntil(HWND window, POINT point, const std::function<bool()>& done, DWO
         timeoutMs);
 }
 
+std::wstring DescribeWindowAt(HWND window, POINT point) {
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    const HWND found = WindowFromPoint(POINT{frame.left + point.x, frame.top + point.y});
+    const HWND top = found != nullptr ? GetAncestor(found, GA_ROOT) : nullptr;
+    if (top == nullptr) return L"no window";
+    wchar_t className[256] = {};
+    GetClassNameW(top, className, 256);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(top, &processId);
+    return std::wstring(top == window ? L"the window itself" : L"another window") + L": class '" + className +
+           L"', title '" + WindowText(top) + L"', process " + std::to_wstring(processId);
+}
+
 }  // namespace testing_support

@@ -121,6 +121,17 @@ std::string Markers(const std::wstring& folder) {
     return markers;
 }
 
+// The run's visible top-level windows by class and title, for a failure message.
+std::wstring RunWindows(DWORD processId) {
+    std::wstring text;
+    for (HWND window : TopLevelWindowsOf(processId)) {
+        wchar_t className[256] = {};
+        GetClassNameW(window, className, 256);
+        text += (text.empty() ? L"" : L", ") + std::wstring(className) + L" '" + WindowText(window) + L"'";
+    }
+    return text.empty() ? L"none" : text;
+}
+
 // A folder holding a program under `programName` with the planted DLLs beside it.
 void Plant(const std::wstring& folder, const std::wstring& program, const std::wstring& programName) {
     const std::wstring planted = PeerPath(L"clearvo_planted.dll");
@@ -159,7 +170,9 @@ TEST(KnownDllsTest, DllsPlantedBesideTheCopyAreNotLoaded) {
     ASSERT_TRUE(WaitUntil([&] { return CentredInWorkArea(window); }, kTimeoutMs)) << "settled where the run puts it";
     // The worker writes its command line as it starts: the account checks have run.
     const std::wstring workerCommandLine = work / L"commandline.txt";
-    ASSERT_TRUE(ClickUntil(window, kUninstallButton, [&] { return FileExists(workerCommandLine); }, kTimeoutMs));
+    ASSERT_TRUE(ClickUntil(window, kUninstallButton, [&] { return FileExists(workerCommandLine); }, kTimeoutMs))
+        << "a click there reaches " << DescribeWindowAt(window, kUninstallButton) << "; the run's windows: "
+        << RunWindows(run.ProcessId()) << (run.Wait(0) ? "; the run has ended" : "");
     // The worker's error box.
     const HWND box = WaitForWindowOf(run.ProcessId(), L"MessageBox1Wnd", kTimeoutMs);
     ASSERT_NE(box, nullptr);

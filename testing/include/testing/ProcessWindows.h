@@ -33,4 +33,8 @@ bool CentredInWorkArea(HWND window);
 // spot must be one where a further click does no harm once `done` holds.
 bool ClickUntil(HWND window, POINT point, const std::function<bool()>& done, DWORD timeoutMs);
 
+// What a click at a spot of the window (in window coordinates) reaches now: the top-level window
+// there, its class, title and process, for a test's failure message.
+std::wstring DescribeWindowAt(HWND window, POINT point);
+
 }  // namespace testing_support
