@@ -23,7 +23,6 @@ bool CodesFitTheirLengths(const uint8_t* counts, unsigned& total) {
 }  // namespace
 
 bool JpegTableCheck::HuffmanTables(const uint8_t* data, size_t size) {
-    if (size == 0) return false;
     for (size_t at = 0; at < size;) {
         if (size - at < kHuffmanHead) return false;
         const unsigned tableClass = data[at] >> 4;
@@ -39,7 +38,6 @@ bool JpegTableCheck::HuffmanTables(const uint8_t* data, size_t size) {
 }
 
 bool JpegTableCheck::QuantisationTables(const uint8_t* data, size_t size) {
-    if (size == 0) return false;
     for (size_t at = 0; at < size;) {
         const unsigned precision = data[at] >> 4;
         const unsigned id = data[at] & 15;

@@ -11,9 +11,9 @@ namespace slidekernel {
 // after its length field and answers false for a segment the decoder must not be given.
 class JpegTableCheck {
 public:
-    // Define Huffman table (DHT): one or more tables, filling the segment exactly.
+    // Define Huffman table (DHT): tables filling the segment exactly.
     bool HuffmanTables(const uint8_t* data, size_t size);
-    // Define quantisation table (DQT): one or more tables, filling the segment exactly.
+    // Define quantisation table (DQT): tables filling the segment exactly.
     bool QuantisationTables(const uint8_t* data, size_t size);
     // Start of frame: only the decoder's own kinds (baseline, extended and progressive
     // Huffman coding, 8-bit samples), once.
