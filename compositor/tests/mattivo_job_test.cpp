@@ -140,6 +140,18 @@ const RectCase kRectCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, MattivoPosition, ::testing::ValuesIn(kRectCases),
                          [](const ::testing::TestParamInfo<RectCase>& info) { return info.param.name; });
 
+// A placement the engine would not draw is refused by it: the run fails rather than report the
+// background alone as the composite.
+TEST(MattivoPosition, APlacementTheEngineRefusesFailsTheRun) {
+    for (const wchar_t* rect : {L"0,0,1001,1", L"0,0,1e39,1"}) {
+        MattivoJobFixture job;
+        const RunResult run = job.Run(job.Arguments({L"-pos", rect}));
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(run.exitCode, static_cast<DWORD>(-1)) << run.out;
+        EXPECT_TRUE(CallsOf(job.Journal(), "rdVEEditMedia").empty()) << rect;
+    }
+}
+
 struct MusicCase {
     const char* name;
     int musicMs;  // -1: a file that is no sound

@@ -9,7 +9,7 @@ bool Placeable(const ShowRect& rect) {
     for (const float v : {rect.left, rect.top, rect.right, rect.bottom}) {
         if (!std::isfinite(v) || std::fabs(v) > 1000.0f) return false;
     }
-    return true;
+    return rect.right > rect.left && rect.bottom > rect.top;
 }
 
 Placement PlaceRect(const PixelRect& area, const ShowRect& rect) {

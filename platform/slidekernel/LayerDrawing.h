@@ -40,7 +40,9 @@ struct Placement {
     long long height = 0;
 };
 Placement PlaceRect(const PixelRect& area, const ShowRect& rect);
-// False for a rectangle far outside the frame (or not a number): it places nothing visible.
+// False for a rectangle that drawing passes over: one far outside the frame, one of no width or
+// height (or turned over), or one with a value that is not a number. The engine refuses such a
+// rectangle when it is set.
 bool Placeable(const ShowRect& rect);
 
 double ColourDistance(const uint8_t* bgra, int red, int green, int blue);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "JpegTableCheck.h"
+
 namespace slidekernel {
 namespace {
 
@@ -106,10 +108,12 @@ bool BmpIsWhole(Cursor& in) {
     if (height < 0) height = -height;  // rows top down
     if (width <= 0 || height <= 0 || bitsPerPixel == 0 || bitsPerPixel > 32) return false;
     if (compression != 0 && compression != 3) return false;
+    // Widths and heights of 31 bits make rows of up to 2^36 bits and pixels past 2^63 bytes,
+    // so the rows before the last are counted against what the file holds, not multiplied out.
     const long long rowBits = width * bitsPerPixel;
     const long long stride = (rowBits + 31) / 32 * 4;
-    const long long needed = static_cast<long long>(pixelOffset) + stride * (height - 1) + (rowBits + 7) / 8;
-    return needed <= in.Position() + in.Left();
+    const long long forEarlierRows = in.Position() + in.Left() - pixelOffset - (rowBits + 7) / 8;
+    return forEarlierRows >= 0 && height - 1 <= forEarlierRows / stride;
 }
 
 bool IsRestart(uint8_t marker) { return marker >= 0xD0 && marker <= 0xD7; }
@@ -163,13 +167,16 @@ private:
 
 // Start of image, then segments each with its length, each scan followed by its coded data,
 // up to the end-of-image marker. Bytes between segments that are no marker are passed over,
-// as the decoder does.
+// as the decoder does. The segments that the decoder builds tables from, or decodes through
+// them, are read whole and checked as it will take them.
 bool JpegIsWhole(Cursor& in) {
     uint8_t start[2];
     if (!in.Read(start, 2) || start[0] != 0xFF || start[1] != 0xD8) return false;
     uint8_t marker = 0;
     bool pending = false;  // a marker already read at the end of a scan
     ScanCount scans;
+    JpegTableCheck tables;
+    std::vector<uint8_t> segment;
     for (;;) {
         if (!pending) {
             uint8_t byte = 0;
@@ -179,23 +186,31 @@ bool JpegIsWhole(Cursor& in) {
             if (!MarkerAfterFF(in, marker)) return false;
         }
         pending = false;
-        if (marker == 0xD9) return true;
+        if (marker == 0xD9) return tables.Complete();
         if (marker == 0x00 || marker == 0x01 || IsRestart(marker)) continue;  // no length follows
         uint8_t length[2];
         if (!in.Read(length, 2)) return false;
-        long long segment = length[0] << 8 | length[1];
-        if (segment < 2) return false;
-        segment -= 2;
-        if (IsFrameHeader(marker)) {
-            // Sample precision, the height, the width and the number of components.
-            uint8_t frame[6];
-            if (segment < 6 || !in.Read(frame, sizeof frame)) return false;
-            scans.Frame(marker, frame[3] << 8 | frame[4], frame[1] << 8 | frame[2], frame[5]);
-            segment -= 6;
+        const long long segmentLength = length[0] << 8 | length[1];
+        if (segmentLength < 2) return false;
+        const bool frame = IsFrameHeader(marker);
+        if (!frame && marker != 0xC4 && marker != 0xDB && marker != 0xDA) {
+            if (!in.Skip(segmentLength - 2)) return false;
+            continue;
         }
-        if (!in.Skip(segment)) return false;
-        if (marker == 0xDA) {
-            if (!scans.Add() || !MarkerAfterScan(in, marker)) return false;
+        segment.resize(static_cast<size_t>(segmentLength - 2));
+        if (!in.Read(segment.data(), segment.size())) return false;
+        if (frame) {
+            // Sample precision, the height, the width and the number of components first.
+            if (!tables.Frame(marker, segment.data(), segment.size())) return false;
+            scans.Frame(marker, segment[3] << 8 | segment[4], segment[1] << 8 | segment[2], segment[5]);
+        } else if (marker == 0xC4) {
+            if (!tables.HuffmanTables(segment.data(), segment.size())) return false;
+        } else if (marker == 0xDB) {
+            if (!tables.QuantisationTables(segment.data(), segment.size())) return false;
+        } else {
+            if (!tables.Scan(segment.data(), segment.size()) || !scans.Add() || !MarkerAfterScan(in, marker)) {
+                return false;
+            }
             pending = true;
         }
     }

@@ -227,8 +227,11 @@ int32_t __stdcall rdVESetMediaDisplayMode(RDVE_HMEDIA media, int32_t mode) {
 }
 
 int32_t __stdcall rdVESetMediaShowRect(RDVE_HMEDIA media, SLIDE_RECT rect) {
+    // A rectangle that drawing would pass over is refused here, so that the caller learns of it.
+    const ShowRect placed{rect.Left, rect.Top, rect.Right, rect.Bottom};
     const int32_t result = ChangeObject(&EngineObjects::media, media, [&](MediaObject& object) {
-        object.layer.rect = ShowRect{rect.Left, rect.Top, rect.Right, rect.Bottom};
+        if (!Placeable(placed)) return false;
+        object.layer.rect = placed;
         return true;
     });
     JournalEntry("rdVESetMediaShowRect").Handle(media).Rect(rect.Left, rect.Top, rect.Right, rect.Bottom).Result(result);

@@ -42,6 +42,10 @@ private:
 
 }  // namespace
 
+bool IsY4mFrameHeader(const char* line, size_t length) {
+    return length >= 5 && std::memcmp(line, "FRAME", 5) == 0 && (length == 5 || line[5] == ' ');
+}
+
 void Y4mFrameIndex::Add(long long offset) {
     if (rest_.empty()) {
         if (regular_ == 0) first_ = offset;
@@ -70,7 +74,7 @@ bool IndexY4mFrames(FILE* file, long long dataStart, long long size, size_t fram
         const void* end = std::memchr(line, '\n', std::min(available, kLineBytes));
         if (end == nullptr) return false;
         const size_t lineLength = static_cast<size_t>(static_cast<const char*>(end) - line);
-        if (lineLength < 5 || std::memcmp(line, "FRAME", 5) != 0) return false;
+        if (!IsY4mFrameHeader(line, lineLength)) return false;
         const long long samples = at + static_cast<long long>(lineLength) + 1;
         if (static_cast<unsigned long long>(size - samples) < frameBytes) return false;
         if (index.Count() >= maxFrames) return false;

@@ -33,4 +33,8 @@ bool IndexY4mFrames(FILE* file, long long dataStart, long long size, size_t fram
 // The longest frame header line, without its line end; a longer one means a damaged file.
 constexpr size_t kMaxY4mLine = 1024;
 
+// True when the `length` bytes of `line` (its line end left out) are a frame header: "FRAME"
+// alone or followed by a blank and its parameters.
+bool IsY4mFrameHeader(const char* line, size_t length);
+
 }  // namespace slidekernel

@@ -148,18 +148,10 @@ bool Y4mReader::ParseColourSpace(const std::string& colourSpace) {
 
 bool Y4mReader::IndexFrames() {
     FILE* file = file_.get();
-    if (_fseeki64(file, 0, SEEK_END) != 0) return false;
-    const long long size = _ftelli64(file);
     const std::optional<FileVersion> version = VersionOf(file);
     const Y4mIndexKey key{version.value_or(FileVersion{}), dataStart_, frameBytes_};
     frames_ = version ? FindY4mIndex(key) : nullptr;
-    if (!frames_) {
-        ++g_filesIndexed;
-        auto index = std::make_shared<Y4mFrameIndex>();
-        if (!IndexY4mFrames(file, dataStart_, size, frameBytes_, kMaxFrames, *index)) return false;
-        frames_ = index;
-        if (version) KeepY4mIndex(key, std::move(index));
-    }
+    if (!frames_ && !IndexFile(file)) return false;
 
     info_.hasVideo = true;
     info_.videoCodec = "rawvideo";
@@ -180,14 +172,46 @@ bool Y4mReader::IndexFrames() {
     return true;
 }
 
+// Reads every frame header of the file as it is now and keeps the index for later opens.
+bool Y4mReader::IndexFile(FILE* file) {
+    if (_fseeki64(file, 0, SEEK_END) != 0) return false;
+    const long long size = _ftelli64(file);
+    const std::optional<FileVersion> version = VersionOf(file);
+    ++g_filesIndexed;
+    auto index = std::make_shared<Y4mFrameIndex>();
+    if (!IndexY4mFrames(file, dataStart_, size, frameBytes_, kMaxFrames, *index)) return false;
+    frames_ = index;
+    if (version) KeepY4mIndex(Y4mIndexKey{*version, dataStart_, frameBytes_}, std::move(index));
+    return true;
+}
+
+// Whether frame `index`'s header line stands where the index puts it, read up to the frame's
+// samples, which the file is then positioned at. The index is kept for a file of the same
+// length and write time, which a program can rewrite in place and date back.
+bool Y4mReader::HeaderInPlace(int index) {
+    const size_t at = static_cast<size_t>(index);
+    const long long samples = frames_->At(at);
+    const long long header = at == 0 ? dataStart_ : frames_->At(at - 1) + static_cast<long long>(frameBytes_);
+    const long long lineLength = samples - 1 - header;
+    if (lineLength < 5 || lineLength > static_cast<long long>(kMaxY4mLine)) return false;
+    char line[kMaxY4mLine + 1];
+    const size_t length = static_cast<size_t>(lineLength);
+    return _fseeki64(file_.get(), header, SEEK_SET) == 0 && std::fread(line, 1, length + 1, file_.get()) == length + 1 &&
+           line[length] == '\n' && std::memchr(line, '\n', length) == nullptr && IsY4mFrameHeader(line, length);
+}
+
 bool Y4mReader::ReadFrame(int index, BgraImage& frame) {
     if (index < 0 || index >= FrameCount()) return false;
     if (index != cachedIndex_) {
-        samples_.resize(frameBytes_);
-        if (_fseeki64(file_.get(), frames_->At(static_cast<size_t>(index)), SEEK_SET) != 0 ||
-            std::fread(samples_.data(), 1, frameBytes_, file_.get()) != frameBytes_) {
-            return false;
+        if (!HeaderInPlace(index)) {
+            // Indexed anew once; a file that keeps changing under the read fails it.
+            if (indexedAgain_) return false;
+            indexedAgain_ = true;
+            cachedIndex_ = -1;
+            if (!IndexFile(file_.get()) || index >= FrameCount() || !HeaderInPlace(index)) return false;
         }
+        samples_.resize(frameBytes_);
+        if (std::fread(samples_.data(), 1, frameBytes_, file_.get()) != frameBytes_) return false;
         ReduceToEightBits();
         cached_ = BgraImage(width_, height_);
         ToBgra(cached_);

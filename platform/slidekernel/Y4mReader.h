@@ -12,7 +12,7 @@ namespace slidekernel {
 // An uncompressed YUV4MPEG2 video with 4:2:0, 4:2:2, 4:4:4 or mono samples of 8 bits, or of 9
 // to 16 bits (two bytes each, reduced to 8 bits when read); video range unless tagged full
 // range. The frames are indexed at the first open of the file, so a frame is one seek and one
-// read.
+// read; each read finds its frame header where the index puts it, or indexes the file anew.
 class Y4mReader final : public MediaSource {
 public:
     // Empty when the file is not a readable YUV4MPEG2 video of whole frames: at least one, and
@@ -33,6 +33,8 @@ private:
     bool ParseHeader(const std::string& header);
     bool ParseColourSpace(const std::string& colourSpace);
     bool IndexFrames();
+    bool IndexFile(FILE* file);
+    bool HeaderInPlace(int index);
     void ReduceToEightBits();
     void ToBgra(BgraImage& frame) const;
 
@@ -51,6 +53,7 @@ private:
     size_t frameBytes_ = 0;
     long long dataStart_ = 0;
     std::shared_ptr<const Y4mFrameIndex> frames_;
+    bool indexedAgain_ = false;  // the file has been indexed anew after a frame was not in place
     std::vector<uint8_t> samples_;
     int cachedIndex_ = -1;
     BgraImage cached_;

@@ -110,6 +110,16 @@ std::string SolidPicture(const std::string& kind, int width, int height, uint8_t
     return out;
 }
 
+std::string TinyFrames(size_t count) {
+    std::string bytes = "YUV4MPEG2 W1 H1 F1000:1 Cmono\n";
+    bytes.reserve(bytes.size() + count * 7);
+    for (size_t i = 0; i < count; ++i) {
+        bytes += "FRAME\n";
+        bytes.push_back(static_cast<char>(16 + i % 200));
+    }
+    return bytes;
+}
+
 std::string Utf8(const std::wstring& text) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<size_t>(size), '\0');

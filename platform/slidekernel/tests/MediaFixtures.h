@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -35,6 +36,9 @@ std::string SolidPicture(const std::string& kind, int width, int height, uint8_t
 // An RGBA PNG of 8 bits a sample whose image data are the given zlib stream, whatever it
 // unpacks to; chunk CRCs are right.
 std::string PngWithImageData(int width, int height, const std::string& zlibStream);
+
+// `count` frames of 1 x 1 grey at a thousand a second, each behind a bare frame header.
+std::string TinyFrames(size_t count);
 
 std::string Utf8(const std::wstring& text);
 

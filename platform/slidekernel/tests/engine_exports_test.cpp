@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -275,7 +276,7 @@ TEST_F(EngineExports, JournalLines) {
         RDVE_HMEDIA media = e.rdVESceneAddMedia(scene, picture_.c_str());
         expected.push_back("rdVESceneAddMedia(" + Number(scene) + ", \"" + picture_ + "\") -> " + Number(media));
         e.rdVESetMediaShowRect(media, SLIDE_RECT{0.1f, 0, 1, -0.5f});
-        expected.push_back("rdVESetMediaShowRect(" + Number(media) + ", {0.1, 0, 1, -0.5}) -> 1");
+        expected.push_back("rdVESetMediaShowRect(" + Number(media) + ", {0.1, 0, 1, -0.5}) -> 0");
         e.rdVESetMediaChromaKey2(media, 1, 300, -5, 0, 0.15, 0.1);
         expected.push_back("rdVESetMediaChromaKey2(" + Number(media) + ", 1, 300, -5, 0, 0.15, 0.1) -> 1");
         e.rdVEAddAudioMedia(h, music_.c_str(), 2.5, 0, 500, 0, 2000);
@@ -319,6 +320,27 @@ TEST_F(EngineExports, Snapshots) {
     EXPECT_EQ(e.rdVEMediaSnapshotClose(snapshot), 0);
     EXPECT_EQ(e.rdVEMediaSnapshotOpen(music_.c_str()), nullptr);
     EXPECT_EQ(e.rdVEMediaSnapshotOpen(Utf8(folder_ / L"missing.png").c_str()), nullptr);
+}
+
+// A placement is taken exactly when drawing will place the medium by it: within a thousand
+// frames of the frame, with a width and a height, and in numbers.
+TEST_F(EngineExports, PlacementsThatDrawNothingAreRefused) {
+    EngineLibrary& e = engine_;
+    RDVE_HSCENE scene = e.rdVECreatePIPScene(0, 40);
+    RDVE_HMEDIA media = e.rdVESceneAddMedia(scene, picture_.c_str());
+    ASSERT_NE(media, nullptr);
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct { SLIDE_RECT rect; int32_t result; } cases[] = {
+        {{0, 0, 1, 1}, 1},           {{-0.5f, 0, 1.5f, 2}, 1},  {{0, 0, 1000, 1}, 1},  {{-1000, -1000, 0, 0}, 1},
+        {{0, 0, 1001, 1}, 0},        {{0, 0, infinity, 1}, 0},  {{nan, 0, 1, 1}, 0},   {{0, -1001, 1, 1}, 0},
+        {{0.5f, 0, 0.5f, 1}, 0},     {{1, 0, 0, 1}, 0},         {{0, 1, 1, 0.5f}, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(e.rdVESetMediaShowRect(media, c.rect), c.result)
+            << c.rect.Left << ", " << c.rect.Top << ", " << c.rect.Right << ", " << c.rect.Bottom;
+    }
+    EXPECT_EQ(e.rdVEDeleteScene(scene), 1);
 }
 
 // Handles the engine did not hand out, or of another kind, are refused.

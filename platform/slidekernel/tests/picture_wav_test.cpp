@@ -204,10 +204,12 @@ INSTANTIATE_TEST_SUITE_P(Pictures, CutPicture,
 
 struct ScanCase {
     const char* name;
+    int width;
+    int height;
     JpegCoding coding;
     int components;
     int scans;
-    bool shown;
+    bool opens;
 };
 
 void PrintTo(const ScanCase& c, std::ostream* out) { *out << c.name; }
@@ -215,66 +217,46 @@ void PrintTo(const ScanCase& c, std::ostream* out) { *out << c.name; }
 class JpegScans : public ::testing::TestWithParam<ScanCase> {};
 
 // Every scan of a JPEG is decoded over the whole picture, so its number of scans, not the
-// file's size, sets what the decode costs: a picture of more scans than any picture needs is
-// refused when opened, like a damaged one. Up to the limit it shows. A baseline picture
-// codes each component in one scan, so it has no more scans than components.
+// file's size, sets what the decode costs: a picture of more scans than any picture needs, or
+// of more scans than its pixels allow, is refused when opened, like a damaged one, before
+// anything is decoded. Up to the limit it shows. A baseline picture codes each component in
+// one scan, so it has no more scans than components.
 TEST_P(JpegScans, PastTheLimitAreRefusedWhenOpened) {
     const ScanCase& c = GetParam();
     TempFolder folder;
     const std::wstring path = folder / L"picture.jpg";
-    ASSERT_TRUE(WriteFileBytes(path, GreyJpegOfEmptyScans(40, 24, c.scans, c.coding, c.components)));
+    ASSERT_TRUE(WriteFileBytes(path, GreyJpegOfEmptyScans(c.width, c.height, c.scans, c.coding, c.components)));
     const auto media = OpenMedia(Utf8(path));
-    ASSERT_EQ(media != nullptr, c.shown);
-    if (!media) return;
+    ASSERT_EQ(media != nullptr, c.opens);
+    // The largest pictures are only opened: decoding them is what the limit bounds.
+    if (!media || c.width * c.height > 40 * 24) return;
     BgraImage frame;
     ASSERT_TRUE(media->FrameAt(0, frame));
     EXPECT_TRUE(PixelNear(frame, 39, 23, 128, 128, 128, 0));
 }
 
+constexpr JpegCoding kProgressive = JpegCoding::Progressive;
+constexpr JpegCoding kBaseline = JpegCoding::Baseline;
+
 INSTANTIATE_TEST_SUITE_P(
     Pictures, JpegScans,
-    ::testing::Values(ScanCase{"ProgressiveOfSixScans", JpegCoding::Progressive, 1, 6, true},
-                      ScanCase{"ProgressiveAtTheLimit", JpegCoding::Progressive, 1, kMaxJpegScans, true},
-                      ScanCase{"ProgressiveOneScanPastTheLimit", JpegCoding::Progressive, 1, kMaxJpegScans + 1, false},
-                      ScanCase{"ProgressiveOfAHundredThousandScans", JpegCoding::Progressive, 1, 100000, false},
-                      ScanCase{"ProgressiveColourAtTheLimit", JpegCoding::Progressive, 3, kMaxJpegScans, true},
-                      ScanCase{"BaselineOfOneScan", JpegCoding::Baseline, 1, 1, true},
-                      ScanCase{"BaselineOfTwoScansOfItsOneComponent", JpegCoding::Baseline, 1, 2, false},
-                      ScanCase{"BaselineColourOfAScanAComponent", JpegCoding::Baseline, 3, 3, true},
-                      ScanCase{"BaselineColourOfFourScans", JpegCoding::Baseline, 3, 4, false},
-                      ScanCase{"BaselineOneScanPastTheLimit", JpegCoding::Baseline, 1, kMaxJpegScans + 1, false}),
+    ::testing::Values(ScanCase{"ProgressiveOfSixScans", 40, 24, kProgressive, 1, 6, true},
+                      ScanCase{"ProgressiveAtTheLimit", 40, 24, kProgressive, 1, kMaxJpegScans, true},
+                      ScanCase{"ProgressiveOneScanPastTheLimit", 40, 24, kProgressive, 1, kMaxJpegScans + 1, false},
+                      ScanCase{"ProgressiveOfAHundredThousandScans", 40, 24, kProgressive, 1, 100000, false},
+                      ScanCase{"ProgressiveColourAtTheLimit", 40, 24, kProgressive, 3, kMaxJpegScans, true},
+                      ScanCase{"BaselineOfOneScan", 40, 24, kBaseline, 1, 1, true},
+                      ScanCase{"BaselineOfTwoScansOfItsOneComponent", 40, 24, kBaseline, 1, 2, false},
+                      ScanCase{"BaselineColourOfAScanAComponent", 40, 24, kBaseline, 3, 3, true},
+                      ScanCase{"BaselineColourOfFourScans", 40, 24, kBaseline, 3, 4, false},
+                      ScanCase{"BaselineOneScanPastTheLimit", 40, 24, kBaseline, 1, kMaxJpegScans + 1, false},
+                      // A large picture may have fewer scans: they are counted against its pixels.
+                      ScanCase{"Largest64Scans", 8192, 8192, kProgressive, 1, 64, true},
+                      ScanCase{"Largest65Scans", 8192, 8192, kProgressive, 1, 65, false},
+                      ScanCase{"Largest2000Scans", 8192, 8192, kProgressive, 1, 2000, false},
+                      ScanCase{"Half128Scans", 8192, 4096, kProgressive, 1, 128, true},
+                      ScanCase{"Half129Scans", 4096, 8192, kProgressive, 1, 129, false}),
     [](const ::testing::TestParamInfo<ScanCase>& info) { return info.param.name; });
-
-struct LargeScanCase {
-    const char* name;
-    int width;
-    int height;
-    int scans;
-    bool opens;
-};
-
-void PrintTo(const LargeScanCase& c, std::ostream* out) { *out << c.name; }
-
-class LargeJpegScans : public ::testing::TestWithParam<LargeScanCase> {};
-
-// A large picture may have fewer scans: the scans are counted against its pixels. Whether it
-// opens is settled before anything is decoded.
-TEST_P(LargeJpegScans, AreCountedAgainstThePixels) {
-    const LargeScanCase& c = GetParam();
-    TempFolder folder;
-    const std::wstring path = folder / L"picture.jpg";
-    ASSERT_TRUE(WriteFileBytes(path, GreyJpegOfEmptyScans(c.width, c.height, c.scans, JpegCoding::Progressive)));
-    const auto media = OpenMedia(Utf8(path));
-    EXPECT_EQ(media != nullptr, c.opens);
-}
-
-INSTANTIATE_TEST_SUITE_P(Pictures, LargeJpegScans,
-                         ::testing::Values(LargeScanCase{"Largest64Scans", 8192, 8192, 64, true},
-                                           LargeScanCase{"Largest65Scans", 8192, 8192, 65, false},
-                                           LargeScanCase{"Largest2000Scans", 8192, 8192, 2000, false},
-                                           LargeScanCase{"Half128Scans", 8192, 4096, 128, true},
-                                           LargeScanCase{"Half129Scans", 4096, 8192, 129, false}),
-                         [](const ::testing::TestParamInfo<LargeScanCase>& info) { return info.param.name; });
 
 class PngChunkLength : public ::testing::TestWithParam<uint32_t> {};
 

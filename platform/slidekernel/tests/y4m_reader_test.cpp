@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 #include "MediaFixtures.h"
@@ -213,6 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "YUV4MPEG2 W2 H2 F25:1 C444\n", "YUV4MPEG2 W2 H2 F25:1 C444",
                       // A damaged frame header after whole frames, then more frames.
                       ThreeFramesThen("FRAXE\n123456789012FRAME\n123456789012"),
+                      // A line that only starts like a frame header.
+                      ThreeFramesThen("FRAMEX\n123456789012"), ThreeFramesThen("FRAMES 1\n123456789012"),
                       // A frame cut off, and a frame header cut off.
                       ThreeFramesThen("FRAME\n12345"), ThreeFramesThen("FRA"),
                       // A 10-bit frame holds twice the bytes of an 8-bit one.
@@ -279,17 +280,6 @@ TEST(Y4mReader, OverlongHeaderDoesNotOpen) {
                                        "\nFRAME\n" + std::string(12, '\x10')));
 }
 
-
-// `count` frames of 1 x 1 grey at a thousand a second, each behind a bare frame header.
-std::string TinyFrames(size_t count) {
-    std::string bytes = "YUV4MPEG2 W1 H1 F1000:1 Cmono\n";
-    bytes.reserve(bytes.size() + count * 7);
-    for (size_t i = 0; i < count; ++i) {
-        bytes += "FRAME\n";
-        bytes.push_back(static_cast<char>(16 + i % 200));
-    }
-    return bytes;
-}
 
 // Moves a file's last write time on by a minute, as a later change of it would.
 bool WrittenLater(const std::wstring& path) {
@@ -360,46 +350,68 @@ TEST(Y4mReaderIndex, AChangedFileIsIndexedAgain) {
     EXPECT_EQ(reread->FrameCount(), 998);
 }
 
-// Seconds spent in `work`, the least of three tries, so that a pause of a busy machine counts
-// only when it hits every try.
-template <typename Work>
-double LeastSeconds(Work work) {
-    double least = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work(i);
-        least = std::min(least, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return least;
+// Sets a file's last write time, as a program that rewrites a file and dates it back does.
+bool SetWrittenTime(const std::wstring& path, const FILETIME& written) {
+    const WinHandle file(CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, 0, nullptr));
+    return file.Valid() && SetFileTime(file.Get(), nullptr, nullptr, &written) != FALSE;
 }
 
-// Indexing reads the file in blocks: 200,000 frame headers cost about as much as reading the
-// file, not a system call or more each.
-TEST(Y4mReaderIndex, CostsAboutAPlainRead) {
-    TempFolder folder;
-    constexpr int kFrames = 200000;
-    const std::string bytes = TinyFrames(kFrames);
-    std::vector<std::wstring> copies;
+bool GetWrittenTime(const std::wstring& path, FILETIME& written) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return false;
+    written = data.ftLastWriteTime;
+    return true;
+}
+
+// Three 1 x 1 grey frames of the given levels; the frame header of frame `longHeader` carries
+// a parameter, which moves the frames after it by as many bytes.
+std::string ThreeGreyFrames(const uint8_t (&levels)[3], int longHeader) {
+    std::string bytes = "YUV4MPEG2 W1 H1 F25:1 Cmono XCOLORRANGE=FULL\n";
     for (int i = 0; i < 3; ++i) {
-        copies.push_back(folder / (L"clip" + std::to_wstring(i) + L".y4m"));
-        ASSERT_TRUE(WriteFileBytes(copies.back(), bytes));
+        bytes += i == longHeader ? "FRAME Ixy\n" : "FRAME\n";
+        bytes.push_back(static_cast<char>(levels[i]));
     }
-    const double plainRead = LeastSeconds([&](int i) {
-        FILE* file = _wfopen(copies[static_cast<size_t>(i)].c_str(), L"rb");
-        ASSERT_NE(file, nullptr);
-        std::vector<char> block(1 << 16);
-        size_t total = 0;
-        for (size_t got; (got = std::fread(block.data(), 1, block.size(), file)) > 0;) total += got;
-        std::fclose(file);
-        EXPECT_EQ(total, bytes.size());
-    });
-    // Each copy is another file, so each open indexes.
-    const double indexing = LeastSeconds([&](int i) {
-        auto reader = Y4mReader::Open(Utf8(copies[static_cast<size_t>(i)]));
-        ASSERT_TRUE(reader);
-        EXPECT_EQ(reader->FrameCount(), kFrames);
-    });
-    EXPECT_LT(indexing, 40 * plainRead + 0.25) << "plain read " << plainRead << " s";
+    return bytes;
+}
+
+// A clip rewritten in place at the same length and dated back keeps its index's key; the
+// frames are still read where the file has them now, and a frame that is not where the index
+// made anew has it fails the read instead of giving bytes of another frame.
+TEST(Y4mReaderIndex, AClipRewrittenAndDatedBackIsReadAsItIsNow) {
+    TempFolder folder;
+    const std::wstring path = folder / L"clip.y4m";
+    const std::string before = ThreeGreyFrames({40, 50, 60}, 0);
+    const std::string after = ThreeGreyFrames({100, 110, 120}, 2);
+    ASSERT_EQ(before.size(), after.size());
+    ASSERT_TRUE(WriteFileBytes(path, before));
+    FILETIME written{};
+    ASSERT_TRUE(GetWrittenTime(path, written));
+    ASSERT_TRUE(Y4mReader::Open(Utf8(path)));
+
+    ASSERT_TRUE(WriteFileBytes(path, after));
+    ASSERT_TRUE(SetWrittenTime(path, written));
+    auto reader = Y4mReader::Open(Utf8(path));
+    ASSERT_TRUE(reader);
+    BgraImage image;
+    ASSERT_TRUE(reader->ReadFrame(0, image));
+    EXPECT_TRUE(PixelNear(image, 0, 0, 100, 100, 100, 0));
+    ASSERT_TRUE(reader->ReadFrame(2, image));
+    EXPECT_TRUE(PixelNear(image, 0, 0, 120, 120, 120, 0));
+
+    reader.reset();
+
+    // Rewritten again with the second frame header damaged: the frame before it still reads,
+    // the index made anew for that frame finds the damage, and the read fails.
+    std::string damaged = after;
+    damaged.replace(damaged.find("FRAME", damaged.find("FRAME") + 1), 5, "FRAXE");
+    ASSERT_TRUE(WriteFileBytes(path, damaged));
+    ASSERT_TRUE(SetWrittenTime(path, written));
+    reader = Y4mReader::Open(Utf8(path));
+    ASSERT_TRUE(reader);
+    ASSERT_TRUE(reader->ReadFrame(0, image));
+    EXPECT_TRUE(PixelNear(image, 0, 0, 100, 100, 100, 0));
+    EXPECT_FALSE(reader->ReadFrame(1, image));
 }
 
 }  // namespace
