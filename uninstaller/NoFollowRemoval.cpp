@@ -109,7 +109,13 @@ bool Remove(const std::wstring& path, const std::wstring& folderPath, int depth,
         // Listed only as far as the bound reaches: a folder holding more, or deeper, is left whole.
         bool complete = false;
         const std::vector<std::wstring> names = FolderEntryNames(handle.Get(), bound.entriesLeft, complete);
-        if (!complete || (!names.empty() && depth >= kMaxRemovalDepth)) return false;
+        if (!complete) {
+            // Reading the names was the bound's worth of work: every name tried after this one
+            // that holds anything is left too, so the names held cost no more than one.
+            bound.entriesLeft = 0;
+            return false;
+        }
+        if (!names.empty() && depth >= kMaxRemovalDepth) return false;
         for (const std::wstring& name : names) {
             if (!Remove(path + L"\\" + name, finalPath, depth + 1, bound)) return false;
         }

@@ -2,9 +2,10 @@
 #include <cstddef>
 #include <string>
 
-// How much a removal may do before it leaves the name: whatever holds a name that was only ever
-// this program's (a leftover of a run holds three copies) goes within it, and a name filled by
-// another program costs a bounded time, however deep or full.
+// How much removals may do before they leave a name: whatever holds a name that was only ever
+// this program's (a leftover of a run holds three copies) goes within it, and names filled by
+// another program cost a bounded time, however deep or full and however many. A folder listing
+// more names than are left spends the rest.
 constexpr int kMaxRemovalDepth = 8;          // levels below the name that names may lie at
 constexpr size_t kMaxRemovalEntries = 1000;  // names, over every removal that shares the bound
 

@@ -350,6 +350,13 @@ INSTANTIATE_TEST_SUITE_P(
                        ASSERT_NO_FATAL_FAILURE(FolderOfFiles(base, kMaxRemovalEntries));
                    },
                    1},
+        // One bound for every name tried: however many names hold more, the making ends soon.
+        HolderCase{"TheBoundIsSpentOnceOverTheNamesBeside",
+                   [](WorkFolderTest& test, const std::wstring& base) {
+                       ASSERT_NO_FATAL_FAILURE(FolderOfFiles(base, kMaxRemovalEntries));
+                       ASSERT_NO_FATAL_FAILURE(FolderOfFiles(test.Suffixed(1), 1));
+                   },
+                   2},
         HolderCase{"AFolderWithAFileInUse",
                    [](WorkFolderTest& test, const std::wstring& base) {
                        Folder(base);
