@@ -44,10 +44,11 @@ std::wstring LastComponent(const std::wstring& path) {
     return separator == std::wstring::npos ? path : path.substr(separator + 1);
 }
 
-// Whether the handle is what its name holds: the entry `name` of the folder at `folderPath`. Wine
-// opens a Unix link's target, and shows the link by its name only for a link to a folder (as a
-// reparse point); whatever is done through such a handle happens to the target. On Windows a link
-// opened as one is the link through its handle too.
+// Whether the handle is what `path` names: that entry of the folder whose final path is
+// `folderPath`, and no link the handle does not show. Wine opens a Unix link's target, and shows
+// the link by its name only for a link to a folder (as a reparse point); whatever is done through
+// such a handle happens to the target. On Windows a link opened as one is the link through its
+// handle too.
 bool HandleIsTheName(const BY_HANDLE_FILE_INFORMATION& info, const std::wstring& finalPath, const std::wstring& path,
                      const std::wstring& folderPath) {
     const DWORD named = GetFileAttributesW(path.c_str());

@@ -28,8 +28,8 @@ constexpr int kWorkFolderSuffixes = 99;
 
 // Makes the folder `base` (no trailing backslash) anew with the given rights: whatever holds the
 // name is removed first, never followed if it is a link, within one removal bound for all names
-// tried. When that cannot be done (a copy of an earlier run still running from there, a link the
-// handle does not show, more than the bound), the name with ".1", ".2" and so on is made the same
+// tried. When that cannot be done (a copy of an earlier run still running from there, a name whose
+// handle leads elsewhere, more than the bound), the name with ".1", ".2" and so on is made the same
 // way. An old folder is never reused. A made folder counts only when the handle the create call
 // gave shows an empty folder and its name shows no link. On failure the path is empty.
 WorkFolder MakeWorkFolder(const std::wstring& base, WorkFolderSecurity& security,
