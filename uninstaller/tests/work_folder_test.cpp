@@ -407,30 +407,36 @@ TEST_F(WorkFolderTest, WhatTheNameHoldsAfterTheCreateCallMustBeTheFolderMade) {
     }
 }
 
+// A file's identity on its volume; zero when it cannot be read.
+using FileId = std::pair<DWORD, DWORD>;
+FileId IdOf(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file, &info)) return {};
+    return {info.nFileIndexHigh, info.nFileIndexLow};
+}
+
 // Another program of the user may rename a new folder away from its own temporary folder and put
 // one of its own under the name; the folder held must stay the one made, under its name.
 TEST_F(WorkFolderTest, AFolderSwappedRightAfterItsCreationIsNeverAccepted) {
     const std::wstring away = root_ / L"away";
     bool swapped = false;
+    FileId made{};
     const WorkFolder folder = Make([&](const std::wstring& path, SECURITY_ATTRIBUTES* attributes) {
-        Utils::UniqueHandle made = CreateHeldFolder(path, attributes);
+        Utils::UniqueHandle created = CreateHeldFolder(path, attributes);
+        made = IdOf(created.Get());
         swapped = MoveFileW(path.c_str(), away.c_str()) && CreateDirectoryW(path.c_str(), nullptr);
-        return made;
+        return created;
     });
     EXPECT_FALSE(swapped) << "the folder made was renamed away and another put in its place";
     EXPECT_FALSE(FileExists(away));
     ASSERT_FALSE(folder.path.empty());
-    // A copy written under the folder's path lands in the folder held, not in a replacement.
+    // The folder's path names the folder held: a copy written there lands in it, not in a replacement.
     const Utils::UniqueHandle named(CreateFileW(folder.path.c_str(), FILE_READ_ATTRIBUTES,
                                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     ASSERT_TRUE(named.Valid());
-    BY_HANDLE_FILE_INFORMATION held{};
-    BY_HANDLE_FILE_INFORMATION byName{};
-    ASSERT_TRUE(GetFileInformationByHandle(folder.hold.Get(), &held));
-    ASSERT_TRUE(GetFileInformationByHandle(named.Get(), &byName));
-    EXPECT_EQ(std::make_pair(held.nFileIndexHigh, held.nFileIndexLow),
-              std::make_pair(byName.nFileIndexHigh, byName.nFileIndexLow));
+    EXPECT_EQ(IdOf(folder.hold.Get()), made) << "the folder held is the one made";
+    EXPECT_EQ(IdOf(named.Get()), made) << "its path names it";
 }
 
 }  // namespace
