@@ -29,8 +29,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     if (installDir.empty()) {
         g_settings.installDir = RemoveFileSpec(GetProgramPath());
         g_settings.Load();
-        RelaunchFromTempFolder();
-        return 0;
+        return RelaunchFromTempFolder() ? 0 : ReportNoWorkFolder(instance);
     }
     return RunWindowed(instance, installDir);
 }

@@ -1,14 +1,12 @@
 #include "FolderEntries.h"
 
-#include <cstddef>
-
-std::vector<std::wstring> FolderEntryNames(HANDLE folder, bool& complete) {
+std::vector<std::wstring> FolderEntryNames(HANDLE folder, size_t limit, bool& complete) {
     std::vector<std::wstring> names;
     // The entries are 8-byte aligned records.
     std::vector<LONGLONG> buffer(64 * 1024 / sizeof(LONGLONG));
     const DWORD size = static_cast<DWORD>(buffer.size() * sizeof(LONGLONG));
     FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;
-    while (GetFileInformationByHandleEx(folder, kind, buffer.data(), size)) {
+    while (names.size() <= limit && GetFileInformationByHandleEx(folder, kind, buffer.data(), size)) {
         kind = FileIdBothDirectoryInfo;
         const BYTE* entry = reinterpret_cast<const BYTE*>(buffer.data());
         for (;;) {
@@ -19,6 +17,6 @@ std::vector<std::wstring> FolderEntryNames(HANDLE folder, bool& complete) {
             entry += info->NextEntryOffset;
         }
     }
-    complete = GetLastError() == ERROR_NO_MORE_FILES;
+    complete = names.size() <= limit && GetLastError() == ERROR_NO_MORE_FILES;
     return names;
 }

@@ -2,6 +2,7 @@
 
 #include "ModulePath.h"
 #include "UninstallSettings.h"
+#include "WorkCopyPaths.h"
 #include "WorkFolderSecurity.h"
 
 #include <windows.h>
@@ -23,7 +24,6 @@ std::wstring FolderPart(const std::wstring& path) {
     return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
 }
 
-// Without a work folder the copies land under their bare names in the current directory.
 std::wstring CopyPath(const std::wstring& workFolder, const wchar_t* name) {
     return workFolder + name + kCopyExtension;
 }
@@ -39,8 +39,7 @@ bool CopyWhole(const std::wstring& from, const std::wstring& to) {
 }
 
 void StartProgramCopy(const std::wstring& copyPath, const std::wstring& parameters, const std::wstring& workFolder) {
-    ShellExecuteW(nullptr, L"open", copyPath.c_str(), parameters.c_str(),
-                  workFolder.empty() ? nullptr : workFolder.c_str(), SW_SHOWNORMAL);
+    ShellExecuteW(nullptr, L"open", copyPath.c_str(), parameters.c_str(), workFolder.c_str(), SW_SHOWNORMAL);
 }
 
 }  // namespace
@@ -49,8 +48,14 @@ bool GetTempWorkFolder(WorkFolder& folder) {
     wchar_t temp[MAX_PATH + 1] = {};
     const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
     if (length == 0 || length > MAX_PATH) return true;
+    const std::wstring base = std::wstring(temp, length) + kWorkFolderName;
+    // The windowed run finds the copies through paths of kCopyPathCapacity characters: they must
+    // fit there under whichever name is made.
+    const std::wstring longestCopy =
+        base + L"." + std::to_wstring(kWorkFolderSuffixes) + L"\\" + kWorkerCopyName + kCopyExtension;
+    if (longestCopy.size() >= kCopyPathCapacity) return true;
     WorkFolderSecurity security;
-    WorkFolder made = MakeWorkFolder(std::wstring(temp, length) + kWorkFolderName, security);
+    WorkFolder made = MakeWorkFolder(base, security);
     if (made.path.empty()) return true;
     folder = std::move(made);
     return false;
@@ -66,10 +71,12 @@ std::wstring BuildRelaunchParameters(const std::wstring& installDir, const std::
     return L"-instdir=\"" + installDir + closing + commandLine;
 }
 
-void RelaunchFromTempFolder() {
-    // Held until the copy has been started.
+bool RelaunchFromTempFolder() {
+    // Held until the copy has been started. Without it nothing is copied: any other folder (the
+    // current directory, for one) may be one whose rights let others change what the elevated
+    // copy then runs.
     WorkFolder folder;
-    GetTempWorkFolder(folder);
+    if (GetTempWorkFolder(folder)) return false;
     const std::wstring& workFolder = folder.path;
     const std::wstring workerCopy = CopyPath(workFolder, kWorkerCopyName);
     const std::wstring installerCopy = CopyPath(workFolder, kInstallerCopyName);
@@ -78,17 +85,18 @@ void RelaunchFromTempFolder() {
     const std::wstring programPath = GetProgramPath();
     const std::wstring programCopy = CopyPath(workFolder, kProgramCopyName);
     if (CopyWhole(GetWorkerPayloadPath(), workerCopy)) {
-        if (!CopyWhole(programPath, programCopy)) return;
+        if (!CopyWhole(programPath, programCopy)) return true;
         StartProgramCopy(programCopy, BuildRelaunchParameters(RemoveFileSpec(programPath), g_settings.commandLine),
                          workFolder);
-        return;
+        return true;
     }
 
     if (MessageBoxW(nullptr, L"没有找到卸载程序", L"温馨提示", MB_OKCANCEL) != IDOK) std::exit(-1);
     // The copy's run starts whatever worker copy stands beside it: one that could not be
     // refreshed is never started, so without a fresh one the run fails rather than reports an
     // old worker's uninstall as this one.
-    if (Exists(workerCopy)) return;
-    if (!CopyWhole(programPath, programCopy)) return;
+    if (Exists(workerCopy)) return true;
+    if (!CopyWhole(programPath, programCopy)) return true;
     StartProgramCopy(programCopy, L"-instdir=\"Test\"", workFolder);
+    return true;
 }

@@ -4,9 +4,9 @@
 #include <string>
 
 // The work folder under the user's temporary folder, made anew with rights of its own (see
-// MakeWorkFolder). Returns false once it is made; on failure returns true and leaves `folder`
-// alone.
-bool GetTempWorkFolder(WorkFolder& folder);
+// MakeWorkFolder). Returns false once it is made; on failure (no temporary folder, a path too long
+// for the copies' paths, every name held) returns true and leaves `folder` alone.
+[[nodiscard]] bool GetTempWorkFolder(WorkFolder& folder);
 // The payloads lie in the program's own folder under the names the settings give.
 std::wstring GetWorkerPayloadPath();
 std::wstring GetInstallerPayloadPath();
@@ -17,6 +17,7 @@ std::wstring GetInstallerPayloadPath();
 std::wstring BuildRelaunchParameters(const std::wstring& installDir, const std::wstring& commandLine);
 
 // Copies the installer payload, the worker payload and the program into the work folder and
-// starts the program copy there; a copy that cannot be written whole is never started. When the worker payload cannot be copied it asks the user and
-// ends the process with -1 unless the answer is OK.
-void RelaunchFromTempFolder();
+// starts the program copy there; a copy that cannot be written whole is never started. When the
+// worker payload cannot be copied it asks the user and ends the process with -1 unless the answer
+// is OK. False when no work folder could be made: then nothing is copied or started anywhere.
+[[nodiscard]] bool RelaunchFromTempFolder();

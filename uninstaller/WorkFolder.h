@@ -1,4 +1,5 @@
 #pragma once
+#include "HeldFolder.h"
 #include "UniqueHandle.h"
 
 #include <windows.h>
@@ -17,16 +18,19 @@ struct WorkFolder {
     Utils::UniqueHandle hold;
 };
 
-// The call that creates the folder, CreateDirectoryW unless a test looks at what it is handed.
-using CreateFolderFunction = std::function<BOOL(const wchar_t* path, SECURITY_ATTRIBUTES* attributes)>;
+// The call that creates the folder and opens it at once, CreateHeldFolder unless a test looks at
+// what it is handed or acts right after it.
+using CreateFolderFunction =
+    std::function<Utils::UniqueHandle(const std::wstring& path, SECURITY_ATTRIBUTES* attributes)>;
 
 // How many names beside the first a run tries when an old folder cannot be removed.
 constexpr int kWorkFolderSuffixes = 99;
 
 // Makes the folder `base` (no trailing backslash) anew with the given rights: whatever holds the
-// name is removed first, never followed if it is a link. When that cannot be done (a copy of an
-// earlier run still running from there), the name with ".1", ".2" and so on is made the same way.
-// An old folder is never reused. A made folder counts only when opening its name finds an empty
-// folder and no link. On failure the path is empty.
+// name is removed first, never followed if it is a link, within one removal bound for all names
+// tried. When that cannot be done (a copy of an earlier run still running from there, a name whose
+// handle leads elsewhere, more than the bound), the name with ".1", ".2" and so on is made the same
+// way. An old folder is never reused. A made folder counts only when the handle the create call
+// gave shows an empty folder and its name shows no link. On failure the path is empty.
 WorkFolder MakeWorkFolder(const std::wstring& base, WorkFolderSecurity& security,
-                          const CreateFolderFunction& create = &CreateDirectoryW);
+                          const CreateFolderFunction& create = &CreateHeldFolder);

@@ -50,10 +50,14 @@ bool MakeUnixLink(const std::wstring& link, const std::wstring& target) {
     }
     const Utils::UniqueHandle process(started.hProcess);
     const Utils::UniqueHandle thread(started.hThread);
+    // Wine shows a link to a folder as a reparse point, a link to a file as the file.
+    const DWORD targetAttributes = GetFileAttributesW(target.c_str());
+    if (targetAttributes == INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD shown = targetAttributes & FILE_ATTRIBUTE_DIRECTORY ? FILE_ATTRIBUTE_REPARSE_POINT : 0;
     return testing_support::WaitUntil(
         [&] {
             const DWORD attributes = GetFileAttributesW(link.c_str());
-            return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+            return attributes != INVALID_FILE_ATTRIBUTES && (attributes & shown) == shown;
         },
         kLinkTimeoutMs);
 }

@@ -1,6 +1,7 @@
 // Clearvo.exe's first start as a user meets it: run under a debugger of ours that follows the
 // copy it starts, with the temporary folder pointed into a fresh test folder.
 #include "RegistryFixture.h"
+#include "SkinSpots.h"
 #include "UniqueHandle.h"
 #include "UnixLink.h"
 
@@ -14,12 +15,14 @@
 #include <gtest/gtest.h>
 #include <shellapi.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 using namespace testing_support;
+using clearvo_test::kUninstallButton;
 
 namespace {
 
@@ -125,6 +128,7 @@ protected:
     }
 
     std::wstring WorkCopy(const wchar_t* name) const { return workFolder_ + L"\\" + name; }
+    const TempFolder& Root() const { return root_; }
 
     TempFolder root_;
     std::wstring temp_;
@@ -237,58 +241,91 @@ TEST_F(ClearvoFirstStartTest, SettingsFileNamesOtherPayloadsAndAMissingInstaller
     EXPECT_FALSE(FileExists(WorkCopy(L"lumetra_inst.exe")));
 }
 
-TEST_F(ClearvoFirstStartTest, WithoutAWorkFolderTheCopiesLandInTheCurrentDirectory) {
-    // Only the work folder's own level is created, so a missing temporary folder leaves none.
-    const std::wstring missingTemp = root_ / L"missing\\temp";
-    ScopedEnvironment tmp(L"TMP", missingTemp);
-    ScopedEnvironment temp(L"TEMP", missingTemp);
-    const std::wstring current = root_ / L"current";
-    CreateDirectoryW(current.c_str(), nullptr);
-    DebugCapture capture(InstallProgram(L"Lumetra", true, true), true, current);
-    ASSERT_GE(WaitEndingCopies(capture), 0) << capture.Listing();
+class ClearvoNoWorkFolderTest;
 
-    const std::vector<DebuggeeProcess> processes = capture.Processes();
-    ASSERT_EQ(processes.size(), 2u) << capture.Listing();
-    EXPECT_TRUE(SameFile(processes[1].imagePath, current + L"\\lumetra_un_asa.exe")) << processes[1].imagePath;
-    EXPECT_EQ(ReadFileBytes(current + L"\\lumetra_clearvo_worker.exe"), "worker payload");
-    EXPECT_EQ(ReadFileBytes(current + L"\\lumetra_inst.exe"), "installer payload");
-    EXPECT_FALSE(FileExists(root_ / L"missing"));
-}
+struct NoWorkFolderCase {
+    const char* name;
+    // Gives the temporary folder for the run; may hold what the case needs under `test`'s root.
+    std::function<std::wstring(ClearvoNoWorkFolderTest& test)> temp;
+};
 
-// Without a work folder the copies go to the current directory, where an old worker copy may
-// stand that cannot be replaced (in use): the copy's run would start it, so the copy is not
-// started.
-class ClearvoStaleWorkerTest : public ClearvoFirstStartTest, public ::testing::WithParamInterface<bool> {};
+void PrintTo(const NoWorkFolderCase& c, std::ostream* out) { *out << c.name; }
 
-TEST_P(ClearvoStaleWorkerTest, AWorkerCopyThatCannotBeRefreshedIsNeverRun) {
-    const std::wstring missingTemp = root_ / L"missing\\temp";
-    ScopedEnvironment tmp(L"TMP", missingTemp);
-    ScopedEnvironment temp(L"TEMP", missingTemp);
+class ClearvoNoWorkFolderTest : public ClearvoFirstStartTest, public ::testing::WithParamInterface<NoWorkFolderCase> {
+public:
+    using ClearvoFirstStartTest::Root;
+    // Kept open without sharing delete until the test ends, as a copy of an earlier run that
+    // still runs keeps its file: the folder holding it cannot be removed.
+    std::vector<Utils::UniqueHandle> held_;
+};
+
+// Without a work folder of its own the first start copies nothing anywhere, the current directory
+// included (an old worker copy there is neither replaced nor run), says so in its own box and
+// ends with -1.
+TEST_P(ClearvoNoWorkFolderTest, FailsInItsOwnBoxAndCopiesNothing) {
+    const std::wstring temp = GetParam().temp(*this);
+    ScopedEnvironment tmp(L"TMP", temp);
+    ScopedEnvironment tempVariable(L"TEMP", temp);
     const std::wstring current = root_ / L"current";
     ASSERT_TRUE(CreateDirectoryW(current.c_str(), nullptr));
     const std::wstring staleWorker = current + L"\\lumetra_clearvo_worker.exe";
     ASSERT_TRUE(CopyFileW(PeerPath(L"clearvo_test_worker.exe").c_str(), staleWorker.c_str(), FALSE));
-    const Utils::UniqueHandle inUse(
-        CreateFileW(staleWorker.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    ASSERT_TRUE(inUse.Valid());
-    DebugCapture capture(InstallProgram(L"Lumetra", GetParam(), true), true, current);
+    DebugCapture capture(InstallProgram(L"Lumetra", true, true), true, current);
     ASSERT_TRUE(capture.Started());
-    const HWND box = WaitForWindowOf(capture.ProcessId(), L"#32770", kTimeoutMs);
-    ASSERT_NE(box, nullptr) << "the worker copy could not be made";
-    ASSERT_TRUE(PressDialogButton(box, IDOK));
-    ASSERT_GE(WaitEndingCopies(capture), 0) << Described(capture.Processes());
+    const HWND box = WaitForWindowOf(capture.ProcessId(), L"MessageBox1Wnd", kTimeoutMs);
+    ASSERT_NE(box, nullptr) << Described(capture.Processes());
+    PostMessageW(box, WM_CLOSE, 0, 0);
+    ASSERT_GE(WaitEndingCopies(capture), 0) << capture.Listing();
+
     const std::vector<DebuggeeProcess> processes = capture.Processes();
-    ASSERT_FALSE(processes.empty());
-    EXPECT_EQ(processes[0].exitCode, 0u);
-    EXPECT_EQ(Started(processes, L"lumetra_un_asa.exe"), 0u)
-        << "the copy that would run the old worker is not started: " << Described(processes);
+    ASSERT_EQ(processes.size(), 1u) << Described(processes);
+    EXPECT_EQ(processes[0].exitCode, static_cast<DWORD>(-1));
+    EXPECT_EQ(FileNames(current), std::vector<std::wstring>{L"lumetra_clearvo_worker.exe"});
     EXPECT_EQ(ReadFileBytes(staleWorker), ReadFileBytes(PeerPath(L"clearvo_test_worker.exe")));
+    for (const wchar_t* copy : {L"lumetra_clearvo_worker.exe", L"lumetra_inst.exe", L"lumetra_un_asa.exe"}) {
+        EXPECT_FALSE(FileExists(program_ + L"\\" + copy)) << "nothing beside the program either";
+        EXPECT_FALSE(FileExists(temp + L"\\" + kWorkFolderName + L"\\" + copy));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkerPayload, ClearvoStaleWorkerTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "Present" : "Missing");
-                         });
+// A folder of exactly `length` characters under `root`, made.
+std::wstring FolderOfLength(const std::wstring& root, size_t length) {
+    const std::wstring folder = root + L"\\" + std::wstring(length - root.size() - 1, L'l');
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClearvoNoWorkFolderTest,
+    ::testing::Values(
+        NoWorkFolderCase{"TempNamesAFile",
+                         [](ClearvoNoWorkFolderTest& test) {
+                             const std::wstring file = test.Root() / L"tempfile";
+                             WriteFileBytes(file, "a file");
+                             return file;
+                         }},
+        // Only the work folder's own level is ever made.
+        NoWorkFolderCase{"TempIsMissing",
+                         [](ClearvoNoWorkFolderTest& test) { return test.Root() / L"missing\\temp"; }},
+        NoWorkFolderCase{"TempLongerThanAnyPath",
+                         [](ClearvoNoWorkFolderTest& test) { return test.Root() / std::wstring(270, L'l'); }},
+        // The folder is there, but the copies' paths in it would not fit the run's buffers.
+        NoWorkFolderCase{"TempTooLongForTheCopies",
+                         [](ClearvoNoWorkFolderTest& test) { return FolderOfLength(test.Root().Path(), 220); }},
+        NoWorkFolderCase{"EveryNameHeld",
+                         [](ClearvoNoWorkFolderTest& test) {
+                             const std::wstring temp = test.Root() / L"temp";
+                             for (int suffix = 0; suffix <= 99; ++suffix) {
+                                 const std::wstring name = temp + L"\\" + kWorkFolderName +
+                                                           (suffix == 0 ? L"" : L"." + std::to_wstring(suffix));
+                                 CreateDirectoryW(name.c_str(), nullptr);
+                                 test.held_.emplace_back(CreateFileW((name + L"\\in_use.txt").c_str(),
+                                                                     GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                                                     CREATE_ALWAYS, 0, nullptr));
+                             }
+                             return temp;
+                         }}),
+    [](const ::testing::TestParamInfo<NoWorkFolderCase>& info) { return std::string(info.param.name); });
 
 // A payload name of `length` characters, two folders deep under `top`.
 std::wstring LongPayloadName(const wchar_t* top, size_t length) {
@@ -404,8 +441,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MessageBoxCase>& info) { return std::string(info.param.name); });
 
 constexpr wchar_t kProductKey[] = L"Software\\TarnelSoft\\lumetra";
-// Centre of the uninstall button in the main window's client area, in the shipped skin.
-constexpr POINT kUninstallButton{195, 312};
 
 // The product's key for one test, removed at its end.
 class ScopedProductKey {
@@ -447,13 +482,12 @@ TEST_F(ClearvoFirstStartTest, WithoutAWorkerPayloadTheRunFailsOnceAndRemovesNoth
         kTimeoutMs));
     const HWND window = WaitForWindowOf(copyId, L"mainWnd", kTimeoutMs);
     ASSERT_NE(window, nullptr);
-    // Pressed in the window's own coordinates, wherever the window stands on the screen.
-    const LPARAM point = MAKELPARAM(kUninstallButton.x, kUninstallButton.y);
-    PostMessageW(window, WM_MOUSEMOVE, 0, point);
-    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, point);
-    PostMessageW(window, WM_LBUTTONUP, 0, point);
+    ASSERT_TRUE(WaitUntil([&] { return CentredInWorkArea(window); }, kTimeoutMs)) << "settled where the run puts it";
+    ASSERT_TRUE(ClickUntil(
+        window, kUninstallButton, [&] { return !TopLevelWindowsOf(copyId, L"MessageBox1Wnd").empty(); }, kTimeoutMs))
+        << "the run fails; a click there reaches " << DescribeWindowAt(window, kUninstallButton);
     const HWND box = WaitForWindowOf(copyId, L"MessageBox1Wnd", kTimeoutMs);
-    ASSERT_NE(box, nullptr) << "the run fails";
+    ASSERT_NE(box, nullptr);
     EXPECT_EQ(TopLevelWindowsOf(copyId, L"MessageBox1Wnd").size(), 1u);
     EXPECT_TRUE(clearvo_test::KeyExists(kProductKey)) << "nothing is removed";
     EXPECT_TRUE(clearvo_test::KeyExists(std::wstring(kProductKey) + L"\\Settings"));

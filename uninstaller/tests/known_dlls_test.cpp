@@ -1,6 +1,7 @@
 // Clearvo.exe runs elevated from a folder its user can write to, so a DLL planted there must never
 // be loaded: the program imports only KnownDLLs, which the system maps from its own folder
 // whatever lies beside the program, and loads every other DLL from the system folder itself.
+#include "SkinSpots.h"
 #include "testing/ChildRun.h"
 #include "testing/PeImports.h"
 #include "testing/PeerPath.h"
@@ -16,6 +17,7 @@
 #include <vector>
 
 using namespace testing_support;
+using clearvo_test::kUninstallButton;
 
 namespace {
 
@@ -74,8 +76,6 @@ TEST(KnownDllsTest, TheImportReaderRefusesBrokenFiles) {
 
 // The names of DLLs the program used to take from outside the KnownDLLs.
 const wchar_t* const kPlantedNames[] = {L"msimg32", L"netapi32", L"wtsapi32"};
-// Centre of the uninstall button in the shipped skin, in window coordinates.
-constexpr POINT kUninstallButton{195, 312};
 constexpr DWORD kTimeoutMs = 60000;
 
 // Tells Wine to prefer a DLL of those names found beside a program of this file name, as Windows

@@ -1,4 +1,5 @@
 // The elevated program's work folder: its own rights, and a fresh folder whatever held its name.
+#include "NoFollowRemoval.h"
 #include "UnixLink.h"
 #include "WorkFolder.h"
 #include "WorkFolderSecurity.h"
@@ -13,6 +14,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace testing_support;
@@ -48,13 +50,13 @@ std::vector<BYTE> WellKnown(WELL_KNOWN_SID_TYPE type) {
 }
 
 std::vector<BYTE> TokenUserSid() {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+    HANDLE opened = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &opened)) return {};
+    const Utils::UniqueHandle token(opened);
     std::vector<BYTE> buffer(512);
     DWORD size = 0;
-    const bool ok = GetTokenInformation(token, TokenUser, buffer.data(), static_cast<DWORD>(buffer.size()), &size);
-    CloseHandle(token);
-    return ok ? SidBytes(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid) : std::vector<BYTE>{};
+    if (!GetTokenInformation(token.Get(), TokenUser, buffer.data(), static_cast<DWORD>(buffer.size()), &size)) return {};
+    return SidBytes(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid);
 }
 
 // The DACL of a descriptor, entry by entry; fails the test when the descriptor has none or lets
@@ -122,20 +124,32 @@ public:
     std::wstring Base() const { return root_ / L"~TarnelTemp.92482B06FB471E17"; }
     std::wstring Suffixed(int suffix) const { return Base() + L"." + std::to_wstring(suffix); }
 
-    WorkFolder Make(const CreateFolderFunction& create = &CreateDirectoryW) {
+    WorkFolder Make(const CreateFolderFunction& create = &CreateHeldFolder) {
         return MakeWorkFolder(Base(), security_, create);
     }
 
-    // A folder outside that a link may lead to, with a file that must stay as it is.
+    // A folder outside that a link may lead to, with a file, a read-only file and an empty folder
+    // that must stay as they are.
     std::wstring Outside() {
         const std::wstring outside = root_ / L"outside";
+        if (FileExists(outside)) return outside;
         CreateDirectoryW(outside.c_str(), nullptr);
         EXPECT_TRUE(WriteFileBytes(outside + L"\\keep.txt", "kept"));
+        EXPECT_TRUE(WriteFileBytes(outside + L"\\readonly.txt", "kept"));
+        EXPECT_TRUE(SetFileAttributesW((outside + L"\\readonly.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+        EXPECT_TRUE(CreateDirectoryW((outside + L"\\empty").c_str(), nullptr));
         return outside;
     }
     void ExpectOutsideUntouched() {
-        EXPECT_EQ(FileNames(root_ / L"outside"), std::vector<std::wstring>{L"keep.txt"});
-        EXPECT_EQ(ReadFileBytes(root_ / L"outside\\keep.txt"), "kept");
+        const std::wstring outside = root_ / L"outside";
+        EXPECT_EQ(FileNames(outside), (std::vector<std::wstring>{L"keep.txt", L"readonly.txt"}));
+        EXPECT_EQ(ReadFileBytes(outside + L"\\keep.txt"), "kept");
+        EXPECT_EQ(ReadFileBytes(outside + L"\\readonly.txt"), "kept");
+        // The attributes belong to the file, whichever of its names they were changed through.
+        EXPECT_EQ(GetFileAttributesW((outside + L"\\readonly.txt").c_str()) & FILE_ATTRIBUTE_READONLY,
+                  DWORD{FILE_ATTRIBUTE_READONLY});
+        EXPECT_TRUE(FileExists(outside + L"\\empty"));
+        EXPECT_EQ(FileNames(outside + L"\\empty"), std::vector<std::wstring>{});
     }
     // Kept open without sharing delete until the test ends, as a copy of an earlier run that still
     // runs keeps its file.
@@ -150,6 +164,12 @@ protected:
     WorkFolderSecurity security_;
 };
 
+struct FindHandle {
+    void operator()(HANDLE find) const {
+        if (find != INVALID_HANDLE_VALUE) FindClose(find);
+    }
+};
+
 // A fresh folder: a folder, no link, with nothing in it.
 void ExpectFresh(const WorkFolder& folder, const std::wstring& expected) {
     EXPECT_EQ(folder.path, expected + L"\\");
@@ -157,23 +177,22 @@ void ExpectFresh(const WorkFolder& folder, const std::wstring& expected) {
     const DWORD attributes = GetFileAttributesW(expected.c_str());
     EXPECT_EQ(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT), DWORD{FILE_ATTRIBUTE_DIRECTORY});
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((expected + L"\\*").c_str(), &data);
-    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    const std::unique_ptr<void, FindHandle> find(FindFirstFileW((expected + L"\\*").c_str(), &data));
+    ASSERT_NE(find.get(), INVALID_HANDLE_VALUE);
     std::vector<std::wstring> names;
     do {
         if (data.cFileName != std::wstring(L".") && data.cFileName != std::wstring(L"..")) names.push_back(data.cFileName);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
+    } while (FindNextFileW(find.get(), &data));
     EXPECT_EQ(names, std::vector<std::wstring>{});
 }
 
 TEST_F(WorkFolderTest, TheCreateCallIsHandedTheFoldersOwnRights) {
     std::vector<SECURITY_ATTRIBUTES*> handed;
     std::vector<Entry> entries;
-    const WorkFolder folder = Make([&](const wchar_t* path, SECURITY_ATTRIBUTES* attributes) {
+    const WorkFolder folder = Make([&](const std::wstring& path, SECURITY_ATTRIBUTES* attributes) {
         handed.push_back(attributes);
         if (attributes != nullptr) ReadEntries(attributes->lpSecurityDescriptor, entries);
-        return CreateDirectoryW(path, attributes);
+        return CreateHeldFolder(path, attributes);
     });
     ExpectFresh(folder, Base());
     ASSERT_EQ(handed, std::vector<SECURITY_ATTRIBUTES*>{security_.Attributes()});
@@ -190,7 +209,7 @@ bool UnderWine() {
 
 // Wine keeps no rights of files: whatever the create call is handed, it reads back full control
 // for SYSTEM and the user. Only Windows shows the folder's own rights here.
-TEST_F(WorkFolderTest, TheMadeFolderReadsBackItsOwnRights) {
+TEST_F(WorkFolderTest, OnWindowsOnlyTheMadeFolderReadsBackItsOwnRights) {
     if (UnderWine()) GTEST_SKIP() << "Wine keeps no security descriptor of a folder";
     const WorkFolder folder = Make();
     ASSERT_FALSE(folder.path.empty());
@@ -208,8 +227,12 @@ struct HolderCase {
     const char* name;
     // Puts something under the work folder's name (`base`); `test` gives the outside folder.
     std::function<void(WorkFolderTest& test, const std::wstring& base)> plant;
-    int suffix;  // 0: the name itself is made anew
+    int suffix;  // 0: the name itself is made anew; kNameOrNext: that or ".1"
 };
+
+// Where the system deletes a read-only name as it is, the name is made anew; elsewhere (Wine) it
+// is left for the next.
+constexpr int kNameOrNext = -1;
 
 void PrintTo(const HolderCase& c, std::ostream* out) { *out << c.name; }
 
@@ -220,13 +243,32 @@ void ReadOnlyFile(const std::wstring& path) {
     ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
 }
 
+// A folder at `base` and folders each in the one before, the deepest holding a file that lies
+// `levels` levels below `base`.
+void NestedFolders(const std::wstring& base, int levels) {
+    std::wstring path = base;
+    Folder(path);
+    for (int level = 1; level < levels; ++level) {
+        path += L"\\d";
+        ASSERT_NO_FATAL_FAILURE(Folder(path));
+    }
+    ASSERT_TRUE(WriteFileBytes(path + L"\\file.txt", "planted"));
+}
+
+// A folder of `count` empty files: with the folder itself, `count` + 1 names.
+void FolderOfFiles(const std::wstring& base, size_t count) {
+    Folder(base);
+    for (size_t i = 0; i < count; ++i) ASSERT_TRUE(WriteFileBytes(base + L"\\" + std::to_wstring(i), ""));
+}
+
 class WorkFolderHolderTest : public WorkFolderTest, public ::testing::WithParamInterface<HolderCase> {};
 
 TEST_P(WorkFolderHolderTest, IsRemovedWithoutFollowingLinksOrLeftForAFreshNameBeside) {
     const HolderCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(c.plant(*this, Base()));
     const WorkFolder folder = Make();
-    ExpectFresh(folder, c.suffix == 0 ? Base() : Suffixed(c.suffix));
+    const bool name = c.suffix == 0 || (c.suffix == kNameOrNext && folder.path == Base() + L"\\");
+    ExpectFresh(folder, name ? Base() : Suffixed(c.suffix == kNameOrNext ? 1 : c.suffix));
     if (FileExists(root_ / L"outside")) ExpectOutsideUntouched();
 }
 
@@ -257,6 +299,64 @@ INSTANTIATE_TEST_SUITE_P(
                        ASSERT_TRUE(clearvo_test::MakeUnixLink(base + L"\\b", test.Outside()));
                    },
                    1},
+        // Wine opens a Unix link's target: nothing done through that handle may reach it.
+        HolderCase{"ALinkToAReadOnlyFile",
+                   [](WorkFolderTest& test, const std::wstring& base) {
+                       ASSERT_TRUE(clearvo_test::MakeUnixLink(base, test.Outside() + L"\\readonly.txt"));
+                   },
+                   1},
+        HolderCase{"ALinkToAnEmptyFolder",
+                   [](WorkFolderTest& test, const std::wstring& base) {
+                       ASSERT_TRUE(clearvo_test::MakeUnixLink(base, test.Outside() + L"\\empty"));
+                   },
+                   1},
+        HolderCase{"AFolderHoldingALinkToAReadOnlyFile",
+                   [](WorkFolderTest& test, const std::wstring& base) {
+                       Folder(base);
+                       ASSERT_TRUE(clearvo_test::MakeUnixLink(base + L"\\flink", test.Outside() + L"\\readonly.txt"));
+                   },
+                   1},
+        HolderCase{"AFolderHoldingALinkToAnEmptyFolder",
+                   [](WorkFolderTest& test, const std::wstring& base) {
+                       Folder(base);
+                       ASSERT_TRUE(clearvo_test::MakeUnixLink(base + L"\\dlink", test.Outside() + L"\\empty"));
+                   },
+                   1},
+        // The read-only attribute is the file's, under both names.
+        HolderCase{"AFolderHoldingASecondNameOfAReadOnlyFile",
+                   [](WorkFolderTest& test, const std::wstring& base) {
+                       Folder(base);
+                       ASSERT_TRUE(CreateHardLinkW((base + L"\\second.txt").c_str(),
+                                                   (test.Outside() + L"\\readonly.txt").c_str(), nullptr));
+                   },
+                   kNameOrNext},
+        HolderCase{"FoldersAsDeepAsTheBound",
+                   [](WorkFolderTest&, const std::wstring& base) {
+                       ASSERT_NO_FATAL_FAILURE(NestedFolders(base, kMaxRemovalDepth));
+                   },
+                   0},
+        HolderCase{"FoldersDeeperThanTheBound",
+                   [](WorkFolderTest&, const std::wstring& base) {
+                       ASSERT_NO_FATAL_FAILURE(NestedFolders(base, kMaxRemovalDepth + 1));
+                   },
+                   1},
+        HolderCase{"AsManyEntriesAsTheBound",
+                   [](WorkFolderTest&, const std::wstring& base) {
+                       ASSERT_NO_FATAL_FAILURE(FolderOfFiles(base, kMaxRemovalEntries - 1));
+                   },
+                   0},
+        HolderCase{"MoreEntriesThanTheBound",
+                   [](WorkFolderTest&, const std::wstring& base) {
+                       ASSERT_NO_FATAL_FAILURE(FolderOfFiles(base, kMaxRemovalEntries));
+                   },
+                   1},
+        // One bound for every name tried: however many names hold more, the making ends soon.
+        HolderCase{"TheBoundIsSpentOnceOverTheNamesBeside",
+                   [](WorkFolderTest& test, const std::wstring& base) {
+                       ASSERT_NO_FATAL_FAILURE(FolderOfFiles(base, kMaxRemovalEntries));
+                       ASSERT_NO_FATAL_FAILURE(FolderOfFiles(test.Suffixed(1), 1));
+                   },
+                   2},
         HolderCase{"AFolderWithAFileInUse",
                    [](WorkFolderTest& test, const std::wstring& base) {
                        Folder(base);
@@ -277,26 +377,66 @@ TEST_F(WorkFolderTest, WhatTheNameHoldsAfterTheCreateCallMustBeTheFolderMade) {
     const std::wstring outside = Outside();
     struct Swap {
         const char* name;
-        std::function<bool(const std::wstring& path)> instead;
+        bool beforeCreate;
+        std::function<bool(const std::wstring& path)> act;  // what another program does
     };
     const Swap swaps[] = {
-        {"a file put in it", [](const std::wstring& path) {
-             return CreateDirectoryW(path.c_str(), nullptr) && WriteFileBytes(path + L"\\version.dll", "planted");
-         }},
-        {"a link in its place", [&](const std::wstring& path) { return clearvo_test::MakeUnixLink(path, outside); }},
+        {"a file put in it", false,
+         [](const std::wstring& path) { return WriteFileBytes(path + L"\\version.dll", "planted"); }},
+        {"a link in its place", true,
+         [&](const std::wstring& path) { return clearvo_test::MakeUnixLink(path, outside); }},
     };
     for (const Swap& swap : swaps) {
         SCOPED_TRACE(swap.name);
         TempFolder fresh;
         int calls = 0;
-        const WorkFolder folder = MakeWorkFolder(fresh / L"work", security_,
-                                                 [&](const wchar_t* path, SECURITY_ATTRIBUTES* attributes) {
-                                                     if (calls++ == 0) return BOOL{swap.instead(path)};
-                                                     return CreateDirectoryW(path, attributes);
-                                                 });
+        const WorkFolder folder = MakeWorkFolder(
+            fresh / L"work", security_, [&](const std::wstring& path, SECURITY_ATTRIBUTES* attributes) {
+                if (calls++ != 0) return CreateHeldFolder(path, attributes);
+                if (swap.beforeCreate) {
+                    EXPECT_TRUE(swap.act(path));
+                }
+                Utils::UniqueHandle made = CreateHeldFolder(path, attributes);
+                if (!swap.beforeCreate) {
+                    EXPECT_TRUE(swap.act(path));
+                }
+                return made;
+            });
         ExpectFresh(folder, fresh / L"work.1");
         ExpectOutsideUntouched();
     }
+}
+
+// A file's identity on its volume; zero when it cannot be read.
+using FileId = std::pair<DWORD, DWORD>;
+FileId IdOf(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file, &info)) return {};
+    return {info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+// Another program of the user may rename a new folder away from its own temporary folder and put
+// one of its own under the name; the folder held must stay the one made, under its name.
+TEST_F(WorkFolderTest, AFolderSwappedRightAfterItsCreationIsNeverAccepted) {
+    const std::wstring away = root_ / L"away";
+    bool swapped = false;
+    FileId made{};
+    const WorkFolder folder = Make([&](const std::wstring& path, SECURITY_ATTRIBUTES* attributes) {
+        Utils::UniqueHandle created = CreateHeldFolder(path, attributes);
+        made = IdOf(created.Get());
+        swapped = MoveFileW(path.c_str(), away.c_str()) && CreateDirectoryW(path.c_str(), nullptr);
+        return created;
+    });
+    EXPECT_FALSE(swapped) << "the folder made was renamed away and another put in its place";
+    EXPECT_FALSE(FileExists(away));
+    ASSERT_FALSE(folder.path.empty());
+    // The folder's path names the folder held: a copy written there lands in it, not in a replacement.
+    const Utils::UniqueHandle named(CreateFileW(folder.path.c_str(), FILE_READ_ATTRIBUTES,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    ASSERT_TRUE(named.Valid());
+    EXPECT_EQ(IdOf(folder.hold.Get()), made) << "the folder held is the one made";
+    EXPECT_EQ(IdOf(named.Get()), made) << "its path names it";
 }
 
 }  // namespace

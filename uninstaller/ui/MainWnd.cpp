@@ -28,8 +28,6 @@ constexpr int kPageProgress = 1;
 constexpr int kPageFinish = 2;
 
 const DuiLib::FrameDescription kMainFrame{DuiLib::kResourcePackage, 132, L"", L"mainWnd.xml", L"mainWnd"};
-const DuiLib::FrameDescription kMessageBoxFrame{DuiLib::kResourcePackage, 132, L"", L"MessageBox1Wnd.xml",
-                                                L"MessageBox1Wnd"};
 
 template <typename Control>
 Control* Find(DuiLib::CPaintManagerUI& manager, const wchar_t* name) {
@@ -98,7 +96,7 @@ void CMainWnd::OnControlClick(DuiLib::TNotifyUI& msg) {
     } else if (sender == m_uninsBtn) {
         if (m_mainTabLt != nullptr) m_mainTabLt->SelectItem(kPageProgress);
         if (FindProcessIdByName(L"lumetra.exe") != 0) {
-            ShowMessageBox(m_hWnd, kMessageBoxFrame, L"卸载程序检测到Lumetra\r\n正在运行，请退出程序后重试");
+            ShowMessageBox(m_hWnd, kShippedMessageBoxFrame, L"卸载程序检测到Lumetra\r\n正在运行，请退出程序后重试");
             Close(1);
         } else if (m_worker) {
             m_worker->Start();
@@ -182,7 +180,7 @@ LRESULT CMainWnd::OnWorkerMessage(UINT, WPARAM, LPARAM lParam, bool&) {
 }
 
 void CMainWnd::ShowFailure(const std::wstring& text) {
-    ShowMessageBox(m_hWnd, kMessageBoxFrame, text.c_str());
+    ShowMessageBox(m_hWnd, kShippedMessageBoxFrame, text.c_str());
     Close(1);
 }
 

@@ -11,6 +11,9 @@ constexpr DWORD kBoxStyle = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
 
 }  // namespace
 
+const DuiLib::FrameDescription kShippedMessageBoxFrame{DuiLib::kResourcePackage, 132, L"", L"MessageBox1Wnd.xml",
+                                                       L"MessageBox1Wnd"};
+
 DUI_BEGIN_NOTIFY_MAP(CMessageBoxWnd, DuiLib::WindowImplBase)
 DUI_NOTIFY(DuiLib::kNotifyClick, &CMessageBoxWnd::OnControlClick)
 DUI_END_NOTIFY_MAP(CMessageBoxWnd, DuiLib::WindowImplBase)

@@ -36,5 +36,8 @@ private:
     DuiLib::CControlUI* m_captionLbl = nullptr;
 };
 
+// The box of the program's own skin package (resource 132).
+extern const DuiLib::FrameDescription kShippedMessageBoxFrame;
+
 // Shows `text` (none: the skin's own) in a modal box over `parent` and gives the box's result.
 int ShowMessageBox(HWND parent, const DuiLib::FrameDescription& description, const wchar_t* text);

@@ -2,6 +2,7 @@
 
 #include "InstanceMutex.h"
 #include "MainWnd.h"
+#include "MessageBoxWnd.h"
 #include "SevenZipKitReader.h"
 #include "WndShadow.h"
 #include "windowkit/PaintManagerUI.h"
@@ -11,6 +12,20 @@ namespace {
 constexpr wchar_t kWindowTitle[] = L"Lumetra 卸载";
 // The skin then takes off the frame.
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+constexpr wchar_t kNoWorkFolderText[] = L"无法创建卸载程序的工作目录\r\n请检查临时文件夹后重试";
+
+// The window kit with the program's skin package, for the windows made while it lives.
+class WindowKit {
+public:
+    explicit WindowKit(HINSTANCE instance) {
+        DuiLib::CPaintManagerUI::SetInstance(instance);
+        UseSevenZipSkinPackage();
+        CWndShadow::RegisterShadowClass(instance);
+    }
+    ~WindowKit() { DuiLib::CPaintManagerUI::Term(); }
+    WindowKit(const WindowKit&) = delete;
+    WindowKit& operator=(const WindowKit&) = delete;
+};
 
 }  // namespace
 
@@ -19,10 +34,8 @@ int RunWindowed(HINSTANCE instance, const std::wstring& installDir) {
     lock.TryLock();
     if (lock.Handle() == nullptr) return -1;
 
-    DuiLib::CPaintManagerUI::SetInstance(instance);
-    UseSevenZipSkinPackage();
-    CWndShadow::RegisterShadowClass(instance);
     {
+        const WindowKit kit(instance);
         // Destroyed only after its window is gone: the shadow hooks the window until then.
         CMainWnd window(installDir);
         window.Create(nullptr, kWindowTitle, kWindowStyle, 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -30,7 +43,12 @@ int RunWindowed(HINSTANCE instance, const std::wstring& installDir) {
         window.CenterWindow();
         window.ShowModal();
     }
-    DuiLib::CPaintManagerUI::Term();
     lock.Release();
     return 0;
+}
+
+int ReportNoWorkFolder(HINSTANCE instance) {
+    const WindowKit kit(instance);
+    ShowMessageBox(nullptr, kShippedMessageBoxFrame, kNoWorkFolderText);
+    return -1;
 }

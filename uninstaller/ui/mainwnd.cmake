@@ -30,7 +30,7 @@ if(LUMETRA_BUILD_TESTS)
   lumetra_add_gtest(clearvo_windowed_run_test
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/tests/windowed_run_test.cpp
-    LIBS clearvo_registry_fixture lumetra::testing advapi32
+    LIBS clearvo_registry_fixture clearvo_skin_spots lumetra::testing advapi32
     RESOURCE_LOCK desktop)
   add_dependencies(clearvo_windowed_run_test Clearvo clearvo_test_worker)
 endif()

@@ -1,6 +1,7 @@
 // Clearvo.exe's windowed run from outside: the whole uninstall from the first start on, and the
 // single-instance lock between two windowed runs.
 #include "RegistryFixture.h"
+#include "SkinSpots.h"
 #include "testing/ChildRun.h"
 #include "testing/PeerPath.h"
 #include "testing/ProcessWindows.h"
@@ -17,13 +18,13 @@
 using namespace testing_support;
 using clearvo_test::CreateKeys;
 using clearvo_test::KeyExists;
+using clearvo_test::kUninstallButton;
 
 namespace {
 
 constexpr DWORD kTimeoutMs = 60000;
 constexpr wchar_t kProductKey[] = L"Software\\TarnelSoft\\lumetra";
-// Centres of the buttons in the shipped skin, in window coordinates.
-constexpr POINT kUninstallButton{195, 312};
+// Centre of the finish button in the shipped skin, in window coordinates.
 constexpr POINT kFinishButton{300, 278};
 
 // A process found by its window, held so its exit code can be read after it ends.
