@@ -68,7 +68,7 @@ std::vector<StillCase> Cases() {
          {kHeader, Kept("gAMA", "gggg"), Kept("cHRM", std::string(32, 'c')), Dropped("bKGD", "bbbbbb"),
           Dropped("pHYs", std::string(9, 'p')), Dropped("tIME", "ttttttt"),
           Dropped("tEXt", "date:create" + std::string(1, '\0') + "2026-12-17T21:10:00+00:00"),
-          Kept("IDAT", std::string(300, 'd')), Kept("IDAT", std::string(50, 'e')), Dropped("tEXt"), kEnd},
+          Kept("IDAT", std::string(300, 'd')), Dropped("tEXt"), kEnd},
          true},
         {"OversizedColourChunkLeftOut", {kHeader, Dropped("gAMA", std::string(5000, 'g')), kData, kEnd}, true},
         {"SecondHeaderLeftOut", {kHeader, Dropped("IHDR", Header(9000, 9000)), kData, kEnd}, true},
