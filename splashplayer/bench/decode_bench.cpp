@@ -2,12 +2,14 @@
 // 3840 x 2160 RGBA frame: GDI+ decoding the file by its path, OpenFrameImage (read, check, then
 // a stream over the checked bytes), and the former in-memory open (the checked bytes copied into
 // global memory for a stream of CreateStreamOnHGlobal). Each open ends with reading a pixel, so
-// a decoder that decodes lazily is timed whole.
+// a decoder that decodes lazily is timed whole. Then the checks OpenFrameImage makes before it
+// decodes, alone.
 //
 // With frame files as arguments it times OpenFrameImage on each of them instead, and says
 // whether the frame opened. Ends with 1 when a frame that should open did not.
 #include "FrameImage.h"
 #include "GradientFrame.h"
+#include "PngImageData.h"
 #include "StillPng.h"
 #include "testing/TempFolder.h"
 
@@ -82,6 +84,14 @@ void Report(const Way& way) {
                 times[times.size() / 2], times.front());
 }
 
+// The checks OpenFrameImage makes before decoding (read, chunk walk, bounded inflate), alone.
+double TimeChecks(const std::wstring& path) {
+    const long long start = splash_bench::Now();
+    std::optional<std::vector<uint8_t>> png = splash::ReadFrameFile(path);
+    const bool passed = png && splash::KeepStillPng(*png) && splash::PngImageDataFits(*png);
+    return passed ? splash_bench::MillisecondsSince(start) : -1;
+}
+
 bool CompareOpens(const std::wstring& path, int width, int height) {
     std::vector<Way> ways{{"GdipLoadImageFromFile", OpenFile, {}},
                           {"OpenFrameImage", [](const std::wstring& p) { return splash::OpenFrameImage(p); }, {}},
@@ -98,8 +108,14 @@ bool CompareOpens(const std::wstring& path, int width, int height) {
             }
         }
     }
+    Way checks{"of OpenFrameImage, its checks alone", {}, {}};
+    for (int round = 0; round < kRounds; ++round) {
+        checks.times.push_back(TimeChecks(path));
+        if (checks.times.back() < 0) return false;
+    }
     std::printf("%dx%d RGBA frame, %d rounds, the three opens alternating:\n", width, height, kRounds);
     for (const Way& way : ways) Report(way);
+    Report(checks);
     return true;
 }
 
