@@ -38,4 +38,14 @@ if(WIN32)
   target_compile_definitions(deps_pugixml PUBLIC PUGIXML_WCHAR_MODE)
   target_compile_options(deps_pugixml PRIVATE -w)
   add_library(deps::pugixml ALIAS deps_pugixml)
+
+  # zlib: Debian's MinGW build (libz-mingw-w64-dev), its static library, so that no program
+  # needs a zlib DLL beside it.
+  find_library(LUMETRA_ZLIB_STATIC NAMES libz.a)
+  if(NOT LUMETRA_ZLIB_STATIC)
+    message(FATAL_ERROR "zlib for MinGW (libz.a) not found: run scripts/setup.sh")
+  endif()
+  add_library(deps_zlib INTERFACE)
+  target_link_libraries(deps_zlib INTERFACE ${LUMETRA_ZLIB_STATIC})
+  add_library(deps::zlib ALIAS deps_zlib)
 endif()

@@ -2,7 +2,7 @@
 # fuzz-pictures.sh [RUNS] [-- LIBFUZZER-OPTIONS...]: builds the engine's picture check and its
 # decoder natively with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer (any report
 # ends the run) and mutates the ordinary pictures of the corpus folder (LUMETRA_PICTURE_CORPUS, default
-# /work/shared/corpus/pictures) plus the damaged pictures of the engine's tests, RUNS inputs
+# testing/corpus/pictures) plus the damaged pictures of the engine's tests, RUNS inputs
 # (default 1000000). Prints libFuzzer's figures, the inputs a second and the counts of inputs
 # the check accepted and that decoded. Run by hand, not in CI; work files go to build/fuzz.
 # fuzz-pictures.sh --replay FILE...: runs the given inputs once each through the same target.
@@ -27,7 +27,7 @@ shift || true
 [ "${1:-}" != -- ] || shift
 seeds="$out/seeds"
 rm -rf "$seeds"; mkdir -p "$seeds"
-cp "${LUMETRA_PICTURE_CORPUS:-/work/shared/corpus/pictures}"/* "$seeds"/
+cp "${LUMETRA_PICTURE_CORPUS:-$ROOT/testing/corpus/pictures}"/* "$seeds"/
 cp "$src"/fuzz/seeds/* "$seeds"/ 2>/dev/null || true
 start=$(date +%s.%N)
 "$out/picture_fuzz" -runs="$runs" -max_len=65536 -rss_limit_mb=4096 -print_final_stats=1 \

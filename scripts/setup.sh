@@ -14,7 +14,7 @@ packages=(
   cmake ninja-build dpkg-dev g++ iproute2
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools
   wine64 xvfb xauth
-  googletest libstb-dev 7zip qtbase5-dev
+  googletest libstb-dev libz-mingw-w64-dev 7zip qtbase5-dev
   fonts-wqy-microhei x11-apps imagemagick
 )
 

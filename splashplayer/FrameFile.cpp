@@ -22,14 +22,23 @@ bool ReadMore(HANDLE file, std::vector<uint8_t>& bytes, size_t count, DWORD& rea
     return ok;
 }
 
+// An ordinary file on a disk: a pipe, a FIFO, a console or another device would hold the
+// reader for as long as its writer pleases. Judged on the handle, before anything is read.
+bool IsDiskFile(HANDLE file) {
+    if (GetFileType(file) != FILE_TYPE_DISK) return false;
+    BY_HANDLE_FILE_INFORMATION information{};
+    return GetFileInformationByHandle(file, &information) &&
+           (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 }  // namespace
 
 std::optional<std::vector<uint8_t>> ReadFrameFile(const std::wstring& path) {
     const KernelHandle file = OwnFileHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return std::nullopt;
-    // The start first: whatever is no PNG frame (a device, a pipe, a picture of another kind)
-    // costs no more than these bytes.
+    if (!file || !IsDiskFile(file.get())) return std::nullopt;
+    // The start first: whatever is no PNG frame (a picture of another kind) costs no more than
+    // these bytes.
     std::vector<uint8_t> bytes;
     DWORD read = 0;
     if (!ReadMore(file.get(), bytes, kPngSizeBytes, read) || !ReadPngFrameSize(bytes.data(), bytes.size())) {

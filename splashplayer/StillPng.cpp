@@ -55,11 +55,12 @@ bool KeepStillPng(std::vector<uint8_t>& png) {
             png.resize(kept + sizeof kEnd);
             return true;
         }
+        // The type is read before the move: a kept chunk may land on the bytes `type` points into.
+        hasData = hasData || IsType(type, "IDAT");
         if (at == kSignatureBytes || IsKept(type, length)) {
             std::memmove(png.data() + kept, bytes + at, whole);
             kept += whole;
         }
-        hasData = hasData || IsType(type, "IDAT");
         at += whole;
     }
     return false;

@@ -118,6 +118,15 @@ std::string ManyChunks(const char* type, int count) {
     return chunks;
 }
 
+std::string GreyFrameWithData(uint32_t width, uint32_t height, const std::string& zlibData) {
+    std::string header;
+    AppendBig32(header, width);
+    AppendBig32(header, height);
+    header += std::string("\x08\x00\x00\x00\x00", 5);  // 8-bit grey, not interlaced
+    return std::string("\x89PNG\r\n\x1A\n", 8) + testing_support::PngChunk("IHDR", header) +
+           testing_support::PngChunk("IDAT", zlibData) + testing_support::PngChunk("IEND", "");
+}
+
 std::string SolidFrame(int width, int height, COLORREF colour) {
     return testing_support::SolidPngBytes(width, height, GetRValue(colour), GetGValue(colour), GetBValue(colour));
 }

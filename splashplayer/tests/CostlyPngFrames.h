@@ -25,6 +25,10 @@ std::string InflatingTextChunk(const char* type, uint64_t inflatedBytes);
 // `count` chunks of `type`, each with a short text of its own.
 std::string ManyChunks(const char* type, int count);
 
+// An 8-bit grey width x height PNG whose one IDAT chunk holds `zlibData`, whatever that
+// inflates to.
+std::string GreyFrameWithData(uint32_t width, uint32_t height, const std::string& zlibData);
+
 // A solid width x height PNG of `colour` as SolidPngBytes writes it.
 std::string SolidFrame(int width, int height, COLORREF colour);
 

@@ -2,7 +2,10 @@
 // outside, frames read back from the screen.
 #include "CostlyPngFrames.h"
 #include "ForeignPictures.h"
+#include "GdiPlusHandles.h"
+#include "GdiPlusSession.h"
 #include "KernelHandle.h"
+#include "PictureCorpus.h"
 #include "testing/CaseName.h"
 #include "testing/ChildRun.h"
 #include "testing/PngFixture.h"
@@ -478,5 +481,75 @@ TEST_P(CostlyFrameTest, AsLaterFrameIsShownAndEndsOnTime) {
 
 INSTANTIATE_TEST_SUITE_P(Frames, CostlyFrameTest, ::testing::ValuesIn(CostlyFrames()),
                          testing_support::NamedBy(&CostlyFrameCase::name));
+
+// Every PNG of the picture corpus, as common tools write it, is shown: as first frame the splash
+// is centred at its size, and its picture is drawn as a later frame (3.png, after a blue 2.png)
+// and as the first again.
+struct CorpusPicture {
+    UINT width = 0;
+    UINT height = 0;
+    COLORREF centre = CLR_INVALID;  // premultiplied, as a layered window shows it over black
+};
+
+// The size and centre colour of a picture as GDI+ decodes the file itself.
+CorpusPicture DecodeCorpusPicture(const std::wstring& path) {
+    CorpusPicture picture;
+    const splash_tests::GdiPlusSession gdiPlus;
+    Gdiplus::GpImage* raw = nullptr;
+    if (!gdiPlus.Started() || Gdiplus::DllExports::GdipLoadImageFromFile(path.c_str(), &raw) != Gdiplus::Ok) {
+        return picture;
+    }
+    const splash::ImagePtr image(raw);
+    Gdiplus::DllExports::GdipGetImageWidth(raw, &picture.width);
+    Gdiplus::DllExports::GdipGetImageHeight(raw, &picture.height);
+    Gdiplus::ARGB argb = 0;
+    Gdiplus::DllExports::GdipBitmapGetPixel(static_cast<Gdiplus::GpBitmap*>(raw), static_cast<INT>(picture.width / 2),
+                                            static_cast<INT>(picture.height / 2), &argb);
+    const auto channel = [argb](int shift) { return static_cast<BYTE>(((argb >> shift) & 0xFF) * (argb >> 24) / 255); };
+    picture.centre = RGB(channel(16), channel(8), channel(0));
+    return picture;
+}
+
+bool NearColour(COLORREF a, COLORREF b) {
+    const auto within = [](int x, int y) { return x - y <= 3 && y - x <= 3; };
+    return within(GetRValue(a), GetRValue(b)) && within(GetGValue(a), GetGValue(b)) && within(GetBValue(a), GetBValue(b));
+}
+
+class CorpusPlayTest : public DawneloProgramTest, public ::testing::WithParamInterface<std::wstring> {};
+
+TEST_P(CorpusPlayTest, IsShownAsFirstAndAsLaterFrame) {
+    const std::wstring picture = splash_tests::CorpusPath(GetParam());
+    const CorpusPicture expected = DecodeCorpusPicture(picture);
+    ASSERT_GT(expected.width, 0u) << "GDI+ cannot decode the file itself";
+    const COLORREF blue = RGB(30, 30, 200);
+    ASSERT_TRUE(CopyFileW(picture.c_str(), (frames_ / L"1.png").c_str(), FALSE));
+    ASSERT_TRUE(WriteSolidPng(frames_ / L"2.png", 8, 8, GetRValue(blue), GetGValue(blue), GetBValue(blue)));
+    ASSERT_TRUE(CopyFileW(picture.c_str(), (frames_ / L"3.png").c_str(), FALSE));
+
+    ChildRun run(DawneloCommand(QuoteArgument(frames_.Path()) + L" 150 60000"));
+    HWND splash = WaitForCentredSplash(run);
+    ASSERT_NE(splash, nullptr) << NoSplash(run);
+    const RECT rect = WindowRect(splash);
+    EXPECT_EQ(static_cast<UINT>(rect.right - rect.left), expected.width);
+    EXPECT_EQ(static_cast<UINT>(rect.bottom - rect.top), expected.height);
+
+    // The blue frame between two paints of the picture shows that the picture was painted again.
+    const POINT centre = CenterOf(rect);
+    int step = 0;  // 0: waiting for the picture, 1: for the blue frame, 2: for the picture again
+    WaitUntil(
+        [&] {
+            const COLORREF pixel = ScreenPixel(centre);
+            if (step % 2 == 0 && NearColour(pixel, expected.centre)) ++step;
+            if (step == 1 && pixel == blue) ++step;
+            return step == 3;
+        },
+        kWindowTimeoutMs);
+    EXPECT_EQ(step, 3) << "the picture, then the blue frame, then the picture again: saw " << step << " of 3";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, CorpusPlayTest, ::testing::ValuesIn(splash_tests::CorpusPngNames()),
+                         [](const ::testing::TestParamInfo<std::wstring>& info) {
+                             return splash_tests::CaseNameOf(info.param);
+                         });
 
 }  // namespace

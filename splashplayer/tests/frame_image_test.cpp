@@ -80,6 +80,36 @@ INSTANTIATE_TEST_SUITE_P(Replacements, ReplacedFrameTest,
                                                            splash_tests::SolidFrame(4097, 2, RGB(30, 30, 160))}),
                          testing_support::NamedBy(&ReplacementCase::name));
 
+// A 16 x 16 grey frame needs 16 rows of a filter byte and 16 pixels. Its data stream must
+// inflate to exactly that: the decoder would inflate whatever more it holds, up to gigabytes.
+constexpr uint64_t kGreyFrameData = 16 * (1 + 16);
+
+struct DataStreamCase {
+    const char* name;
+    uint64_t inflated;
+    bool opens;
+};
+
+class DataStreamTest : public FrameImageTest, public ::testing::WithParamInterface<DataStreamCase> {};
+
+TEST_P(DataStreamTest, OnlyAStreamOfWhatThePictureNeedsOpens) {
+    const DataStreamCase& c = GetParam();
+    ASSERT_TRUE(WriteFileBytes(folder_ / L"1.png",
+                               splash_tests::GreyFrameWithData(16, 16, splash_tests::ZlibOfZeros(c.inflated))));
+    const ImagePtr image = OpenFrameImage(folder_ / L"1.png");
+    if (c.opens) {
+        ExpectPicture(image, 16, 16, 0xFF000000u);
+    } else {
+        EXPECT_FALSE(image) << "a stream of " << c.inflated << " bytes opened";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, DataStreamTest,
+                         ::testing::Values(DataStreamCase{"Exact", kGreyFrameData, true},
+                                           DataStreamCase{"OneByteMore", kGreyFrameData + 1, false},
+                                           DataStreamCase{"OneGibibyte", uint64_t{1} << 30, false}),
+                         testing_support::NamedBy(&DataStreamCase::name));
+
 // The whole file is read, up to the bound: an ordinary frame padded to the bound opens, one
 // byte more and it is refused like a frame that cannot be read.
 TEST_F(FrameImageTest, FileUpToTheReadBoundOpensAndALargerOneIsRefused) {

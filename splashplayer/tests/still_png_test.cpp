@@ -62,6 +62,14 @@ std::vector<StillCase> Cases() {
         {"ProfileAndOtherPicturesDataLeftOut",
          {kHeader, Dropped("iCCP"), Dropped("pHYs"), Dropped("bKGD"), Dropped("sPLT"), kData, kEnd},
          true},
+        // What encoders write before the data: dropped chunks longer than 16 bytes, then data
+        // longer than what was dropped, so the kept chunk is moved over the types behind it.
+        {"EncoderChunksBeforeLongData",
+         {kHeader, Kept("gAMA", "gggg"), Kept("cHRM", std::string(32, 'c')), Dropped("bKGD", "bbbbbb"),
+          Dropped("pHYs", std::string(9, 'p')), Dropped("tIME", "ttttttt"),
+          Dropped("tEXt", "date:create" + std::string(1, '\0') + "2026-12-17T21:10:00+00:00"),
+          Kept("IDAT", std::string(300, 'd')), Dropped("tEXt"), kEnd},
+         true},
         {"OversizedColourChunkLeftOut", {kHeader, Dropped("gAMA", std::string(5000, 'g')), kData, kEnd}, true},
         {"SecondHeaderLeftOut", {kHeader, Dropped("IHDR", Header(9000, 9000)), kData, kEnd}, true},
         {"NoData", {kHeader, Dropped("tEXt"), kEnd}, false},
