@@ -2,6 +2,7 @@
 
 #include "ApplicationObject.h"
 #include "JsonWholeNumber.h"
+#include "LibraryThreads.h"
 #include "ProcessCommunication.h"
 #include "StartTraceFile.h"
 
@@ -20,6 +21,23 @@ namespace {
 // it: they share the engine process object, the connection count and, on the first start,
 // the making of the application object, none of which bears two calls at once.
 std::mutex g_lifecycleMutex;
+// Set while this thread makes a start or close call: a call that the host makes from inside it
+// (from its Qt message handler, on one of the call's debug lines) would wait for itself.
+thread_local bool t_inLifecycleCall = false;
+
+// Whether a start or close call may run on this thread now; one that may not returns 0 at once.
+bool LifecycleCallAllowed() {
+    return !t_inLifecycleCall && !library_threads::RefusesCallHere();
+}
+
+// Marks this thread as inside a start or close call while it lives.
+class LifecycleCall {
+public:
+    LifecycleCall() { t_inLifecycleCall = true; }
+    ~LifecycleCall() { t_inLifecycleCall = false; }
+    LifecycleCall(const LifecycleCall&) = delete;
+    LifecycleCall& operator=(const LifecycleCall&) = delete;
+};
 
 QJsonObject EventObject(const char* event, const QJsonValue& data) {
     return QJsonObject{{QStringLiteral("event"), QLatin1String(event)}, {QStringLiteral("data"), data}};
@@ -68,6 +86,10 @@ float Coordinate(const QJsonObject& object, const char* name) {
 extern "C" {
 
 int BELVISA_CALL apiFaceBeautyStartEXE(int parent, int x, int y, int width, int height) {
+    if (!LifecycleCallAllowed()) {
+        return 0;
+    }
+    const LifecycleCall inCall;
     const std::lock_guard<std::mutex> lifecycle(g_lifecycleMutex);
     StartTraceFile trace;
     trace.write("[apiFaceBeautyStartEXE] start\n");
@@ -82,6 +104,10 @@ int BELVISA_CALL apiFaceBeautyStartEXE(int parent, int x, int y, int width, int 
 }
 
 int BELVISA_CALL apiFaceBeautyCloseEXE() {
+    if (!LifecycleCallAllowed()) {
+        return 0;
+    }
+    const LifecycleCall inCall;
     const std::lock_guard<std::mutex> lifecycle(g_lifecycleMutex);
     return ProcessCommunication::instance()->closeProcess();
 }

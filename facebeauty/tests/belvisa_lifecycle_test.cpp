@@ -266,23 +266,44 @@ TEST(BelvisaLifecycle, EachStartWaitsForItsOwnAttempt) {
 // before the start call terminates it. The start call must still leave the library connected
 // to the engine that it started, on a loaded machine too. Each run is the first use of the
 // library in a process of its own; the later starts in it begin over a closed library.
-TEST(BelvisaStartOverRunningEngine, ConnectsToTheEngineItStartedBesideABusyMachine) {
-    if (!own_process::IsOwn()) {
-        const BusyMachine busy;
-        for (int run = 0; run < 20; ++run) {
-            EXPECT_TRUE(own_process::RunTestInNewProcess()) << "run " << run;
-        }
-        return;
-    }
+// A real engine has many threads: after its termination its main thread shows as ended while
+// the others still hold its listening socket, so `busyThreads` of them make that window wide.
+void StartOverRunningEngine(int busyThreads) {
     EngineSession session;
     EnginePeer stale(session, QStringLiteral("stale/Belvisahost.exe"));
     for (int start = 0; start < 2; ++start) {
-        ASSERT_TRUE(stale.start());
+        qputenv("BELVISAHOST_BUSY_THREADS", QByteArray::number(busyThreads));
+        const bool staleStarted = stale.start();
+        qunsetenv("BELVISAHOST_BUSY_THREADS");
+        ASSERT_TRUE(staleStarted);
         ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
         EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1) << "start " << start;
         EXPECT_EQ(apiFaceBeautyGetFacePosition(1).left, 4.0f) << "start " << start;
         ASSERT_EQ(apiFaceBeautyCloseEXE(), 1);
     }
+}
+
+void RunTwentyTimesBesideABusyMachine() {
+    const BusyMachine busy;
+    for (int run = 0; run < 20; ++run) {
+        EXPECT_TRUE(own_process::RunTestInNewProcess()) << "run " << run;
+    }
+}
+
+TEST(BelvisaStartOverRunningEngine, ConnectsToTheEngineItStartedBesideABusyMachine) {
+    if (!own_process::IsOwn()) {
+        RunTwentyTimesBesideABusyMachine();
+        return;
+    }
+    StartOverRunningEngine(0);
+}
+
+TEST(BelvisaStartOverRunningEngine, WaitsForEveryThreadOfAManyThreadedEngineToEnd) {
+    if (!own_process::IsOwn()) {
+        RunTwentyTimesBesideABusyMachine();
+        return;
+    }
+    StartOverRunningEngine(32);
 }
 
 // An engine that cannot run: no connection attempt waits for it, so the start call and the

@@ -1,0 +1,17 @@
+#pragma once
+
+// Calls that the library refuses, since they could only wait for themselves: calls made on one
+// of its own threads (by a host's Qt message handler that answers the library's debug lines,
+// say), which would wait for the thread that makes them; and calls made after its exit handler
+// has stopped its threads (from a static object's destructor, say), which would wait for
+// threads that no longer run. Such a call returns its failure value at once.
+namespace library_threads {
+
+// Counts the calling thread as one of the library's own.
+void MarkOwn();
+// Counts the library's threads as stopped for good.
+void MarkStopped();
+// Whether a call made now on this thread must be refused.
+bool RefusesCallHere();
+
+}  // namespace library_threads
