@@ -21,8 +21,9 @@
 // form, which the engine writes); a text with white space after its object, when the read in
 // which the object ends holds at least one byte after it. Only a read that ends exactly at
 // the closing bracket of a text with trailing white space is taken as it stands: the longest
-// reading whose text ends there, which is the shorter, stray-digit reading. When no reading makes
-// a whole text, the digits as written are the count.
+// reading whose text ends there, which is the shorter, stray-digit reading. And a text with
+// trailing white space that stray digits come before is taken once the byte after it has come.
+// When no reading makes a whole text, the digits as written are the count.
 class MessageFramer {
 public:
     // The largest message either side may send; a count above it is no count at all.

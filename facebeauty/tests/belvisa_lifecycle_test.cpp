@@ -105,7 +105,7 @@ TEST(BelvisaLifecycle, RequestsBeforeTheFirstStartGiveTheirDefaultsAtOnce) {
     for (const auto& [name, request] : requests) {
         const auto started = std::chrono::steady_clock::now();
         EXPECT_TRUE(request()) << name;
-        EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms) << name;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, short_waits::kAtOnce) << name;
     }
     EXPECT_TRUE(session.receivedFrames().isEmpty());
 }
@@ -235,7 +235,8 @@ TEST(BelvisaLifecycle, FirstStartOverAnEngineThatNeverListensTakesOneAttempt) {
     EXPECT_LT(startTook, 2 * short_waits::kConnectAttempt - 1s);
     started = std::chrono::steady_clock::now();
     EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << "the request waited behind another attempt";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, short_waits::kAtOnce)
+        << "the request waited behind another attempt";
 }
 
 TEST(BelvisaLifecycle, EachStartWaitsForItsOwnAttempt) {
@@ -332,10 +333,10 @@ TEST_P(BelvisaDeadEngineTest, StartAndRequestReturnAtOnce) {
     for (int start = 0; start < 2; ++start) {
         auto started = std::chrono::steady_clock::now();
         ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << "start " << start;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, short_waits::kAtOnce) << "start " << start;
         started = std::chrono::steady_clock::now();
         EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 0) << "start " << start;
-        EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << "request after start " << start;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, short_waits::kAtOnce) << "request after start " << start;
     }
 }
 
