@@ -43,9 +43,21 @@ QJsonObject EventObject(const char* event, const QJsonValue& data) {
     return QJsonObject{{QStringLiteral("event"), QLatin1String(event)}, {QStringLiteral("data"), data}};
 }
 
+// The calls below ask before anything else, before the library's object too: on the worker
+// thread, while the first call is still making that object, asking for it would wait for ever.
 int SendEvent(const QJsonObject& object) {
-    ProcessCommunication::instance()->sendEvent(object);
+    if (!library_threads::RefusesCallHere()) {
+        ProcessCommunication::instance()->sendEvent(object);
+    }
     return 1;
+}
+
+// The engine's answer to `object`; the empty answer, at once, for a call that may not wait.
+QByteArray SendRequest(const QJsonObject& object) {
+    if (library_threads::RefusesCallHere()) {
+        return {};
+    }
+    return ProcessCommunication::instance()->sendRequest(object);
 }
 
 // The answer object when the engine's answer is usable for `expectedEvent`: a non-empty
@@ -115,7 +127,7 @@ int BELVISA_CALL apiFaceBeautyCloseEXE() {
 int BELVISA_CALL apiFaceBeautySetImagePath(const char* path) {
     const QString imagePath = QString::fromUtf8(path);
     qDebug() << "[apiFaceBeautySetImagePath] set image path:" << imagePath;
-    ProcessCommunication::instance()->sendRequest(EventObject("url", imagePath));
+    SendRequest(EventObject("url", imagePath));
     qDebug() << "[apiFaceBeautySetImagePath] set image path end";
     return 1;
 }
@@ -125,7 +137,7 @@ int BELVISA_CALL apiFaceBeautyExportImage(const char* path, const char* name) {
     const QString exportName = QString::fromUtf8(name);
     qDebug() << "[apiFaceBeautyExportImage] export image:" << exportPath;
     const QJsonObject data{{QStringLiteral("path"), exportPath}, {QStringLiteral("name"), exportName}};
-    const QByteArray answer = ProcessCommunication::instance()->sendRequest(EventObject("export", data));
+    const QByteArray answer = SendRequest(EventObject("export", data));
     QJsonObject object;
     if (answer.isEmpty() || !ReadAnswer(answer, QStringLiteral("export"), &object)) {
         return 0;
@@ -135,7 +147,7 @@ int BELVISA_CALL apiFaceBeautyExportImage(const char* path, const char* name) {
 
 int BELVISA_CALL apiFaceBeautyGetFaceNumber() {
     qDebug() << "[apiFaceBeautyGetFaceNumber]";
-    const QByteArray answer = ProcessCommunication::instance()->sendRequest(EventObject("faceNum", 0));
+    const QByteArray answer = SendRequest(EventObject("faceNum", 0));
     if (answer.isEmpty()) {
         qDebug() << "[apiFaceBeautyGetFaceNumber] face num get false";
         return 0;
@@ -151,7 +163,7 @@ int BELVISA_CALL apiFaceBeautyGetFaceNumber() {
 
 FacePosition BELVISA_CALL apiFaceBeautyGetFacePosition(int index) {
     qDebug() << "[apiFaceBeautyGetFacePosition]";
-    const QByteArray answer = ProcessCommunication::instance()->sendRequest(EventObject("facePos", index));
+    const QByteArray answer = SendRequest(EventObject("facePos", index));
     if (answer.isEmpty()) {
         qDebug() << "[apiFaceBeautyGetFacePosition] SDK get facePos false";
         return {0.0f, 0.0f, 0.0f, 0.0f};

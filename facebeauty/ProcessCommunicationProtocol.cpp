@@ -4,7 +4,6 @@
 
 #include "ApplicationObject.h"
 #include "JsonWholeNumber.h"
-#include "LibraryThreads.h"
 #include "RequestType.h"
 #include "WaitTimes.h"
 
@@ -53,10 +52,9 @@ void TraceRest(const QByteArray& rest) {
 }  // namespace
 
 QByteArray ProcessCommunication::sendRequest(QJsonObject object) {
-    if (!application_object::Exists() || library_threads::RefusesCallHere()) {
-        // Before the first start call Qt would hand the request to no one, and the worker
-        // thread cannot answer a request that it makes itself, nor one made after it stopped:
-        // the empty answer, at once, as while no connection to the engine exists.
+    if (!application_object::Exists()) {
+        // Before the first start call Qt would hand the request to no one: the empty answer,
+        // at once, as while no connection to the engine exists.
         return {};
     }
     const QString uuid = QUuid::createUuid().toString();
@@ -91,8 +89,7 @@ QByteArray ProcessCommunication::sendRequest(QJsonObject object) {
 }
 
 void ProcessCommunication::sendEvent(QJsonObject object) {
-    // On the worker thread, an event could wait for room that only that thread makes.
-    if (!m_connected || library_threads::RefusesCallHere()) {
+    if (!m_connected) {
         return;
     }
     object.insert(QStringLiteral("request_type"), static_cast<int>(RequestType::Event));

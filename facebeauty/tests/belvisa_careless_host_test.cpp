@@ -22,10 +22,12 @@ namespace {
 std::atomic<int> g_nestedCalls{0};
 std::atomic<int> g_nestedResults{0};
 
-// Calls every kind of call back on the library's lines that come from inside a start call: one
-// written by the worker thread while the start call waits for it, one by the start call itself.
+// Calls every kind of call back on the library's lines that come from inside a start call: two
+// written by the worker thread, the first while the start call is still making the library's
+// object and the second while it waits for the connection, and one by the start call itself.
 void CallingHandler(QtMsgType, const QMessageLogContext&, const QString& message) {
-    if (message.contains(QStringLiteral("[Tcp client] connect to server!")) ||
+    if (message.contains(QStringLiteral("[Tcp client] onThreadStarted!")) ||
+        message.contains(QStringLiteral("[Tcp client] connect to server!")) ||
         message.contains(QStringLiteral("StartProcess EXE"))) {
         g_nestedResults += apiFaceBeautyStartEXE(0, 0, 0, 320, 240);
         g_nestedResults += apiFaceBeautyCloseEXE();
@@ -46,7 +48,7 @@ TEST(BelvisaCarelessHost, MessageHandlerThatCallsBackDuringAStart) {
     qInstallMessageHandler(nullptr);
     EXPECT_EQ(start, 1);
     EXPECT_EQ(faces, 1) << "the host's own start call connected";
-    EXPECT_GE(g_nestedCalls.load(), 8) << "the handler saw lines from both threads";
+    EXPECT_GE(g_nestedCalls.load(), 12) << "the handler saw lines from both threads";
     EXPECT_EQ(g_nestedResults.load(), 0) << "each call from inside gave its failure value";
     // A nested request that waited for its own thread would take the library's 30 s.
     EXPECT_LT(took, std::chrono::seconds(20));
