@@ -135,11 +135,13 @@ Result TerminateFirstProcessNamed(const std::string& executableName, std::chrono
         // Through a process descriptor when the system has them: it names this process even if
         // the id is handed on, and tells when every thread of it has ended.
         const ScopedFd pidfd(static_cast<int>(syscall(SYS_pidfd_open, id, 0)));
+        // The walk ends at the first match, also when that process has ended since the listing
+        // (its id may even name another process by now): nothing is left to terminate.
         if (pidfd.get() < 0 && errno == ESRCH) {
-            continue;  // ended between the listing and now
+            return {};
         }
         if (pidfd.get() >= 0 && ExecutableName(id) != executableName) {
-            continue;  // the id now names another process
+            return {};
         }
         const long killed = pidfd.get() >= 0 ? syscall(SYS_pidfd_send_signal, pidfd.get(), SIGKILL, nullptr, 0)
                                              : kill(id, SIGKILL);
