@@ -2,6 +2,7 @@
 
 #include "ApplicationObject.h"
 #include "JsonWholeNumber.h"
+#include "LibraryThreads.h"
 #include "ProcessCommunication.h"
 #include "StartTraceFile.h"
 
@@ -20,14 +21,43 @@ namespace {
 // it: they share the engine process object, the connection count and, on the first start,
 // the making of the application object, none of which bears two calls at once.
 std::mutex g_lifecycleMutex;
+// Set while this thread makes a start or close call: a call that the host makes from inside it
+// (from its Qt message handler, on one of the call's debug lines) would wait for itself.
+thread_local bool t_inLifecycleCall = false;
+
+// Whether a start or close call may run on this thread now; one that may not returns 0 at once.
+bool LifecycleCallAllowed() {
+    return !t_inLifecycleCall && !library_threads::RefusesCallHere();
+}
+
+// Marks this thread as inside a start or close call while it lives.
+class LifecycleCall {
+public:
+    LifecycleCall() { t_inLifecycleCall = true; }
+    ~LifecycleCall() { t_inLifecycleCall = false; }
+    LifecycleCall(const LifecycleCall&) = delete;
+    LifecycleCall& operator=(const LifecycleCall&) = delete;
+};
 
 QJsonObject EventObject(const char* event, const QJsonValue& data) {
     return QJsonObject{{QStringLiteral("event"), QLatin1String(event)}, {QStringLiteral("data"), data}};
 }
 
+// The calls below ask before anything else, before the library's object too: on the worker
+// thread, while the first call is still making that object, asking for it would wait for ever.
 int SendEvent(const QJsonObject& object) {
-    ProcessCommunication::instance()->sendEvent(object);
+    if (!library_threads::RefusesCallHere()) {
+        ProcessCommunication::instance()->sendEvent(object);
+    }
     return 1;
+}
+
+// The engine's answer to `object`; the empty answer, at once, for a call that may not wait.
+QByteArray SendRequest(const QJsonObject& object) {
+    if (library_threads::RefusesCallHere()) {
+        return {};
+    }
+    return ProcessCommunication::instance()->sendRequest(object);
 }
 
 // The answer object when the engine's answer is usable for `expectedEvent`: a non-empty
@@ -68,6 +98,10 @@ float Coordinate(const QJsonObject& object, const char* name) {
 extern "C" {
 
 int BELVISA_CALL apiFaceBeautyStartEXE(int parent, int x, int y, int width, int height) {
+    if (!LifecycleCallAllowed()) {
+        return 0;
+    }
+    const LifecycleCall inCall;
     const std::lock_guard<std::mutex> lifecycle(g_lifecycleMutex);
     StartTraceFile trace;
     trace.write("[apiFaceBeautyStartEXE] start\n");
@@ -82,6 +116,10 @@ int BELVISA_CALL apiFaceBeautyStartEXE(int parent, int x, int y, int width, int 
 }
 
 int BELVISA_CALL apiFaceBeautyCloseEXE() {
+    if (!LifecycleCallAllowed()) {
+        return 0;
+    }
+    const LifecycleCall inCall;
     const std::lock_guard<std::mutex> lifecycle(g_lifecycleMutex);
     return ProcessCommunication::instance()->closeProcess();
 }
@@ -89,7 +127,7 @@ int BELVISA_CALL apiFaceBeautyCloseEXE() {
 int BELVISA_CALL apiFaceBeautySetImagePath(const char* path) {
     const QString imagePath = QString::fromUtf8(path);
     qDebug() << "[apiFaceBeautySetImagePath] set image path:" << imagePath;
-    ProcessCommunication::instance()->sendRequest(EventObject("url", imagePath));
+    SendRequest(EventObject("url", imagePath));
     qDebug() << "[apiFaceBeautySetImagePath] set image path end";
     return 1;
 }
@@ -99,7 +137,7 @@ int BELVISA_CALL apiFaceBeautyExportImage(const char* path, const char* name) {
     const QString exportName = QString::fromUtf8(name);
     qDebug() << "[apiFaceBeautyExportImage] export image:" << exportPath;
     const QJsonObject data{{QStringLiteral("path"), exportPath}, {QStringLiteral("name"), exportName}};
-    const QByteArray answer = ProcessCommunication::instance()->sendRequest(EventObject("export", data));
+    const QByteArray answer = SendRequest(EventObject("export", data));
     QJsonObject object;
     if (answer.isEmpty() || !ReadAnswer(answer, QStringLiteral("export"), &object)) {
         return 0;
@@ -109,7 +147,7 @@ int BELVISA_CALL apiFaceBeautyExportImage(const char* path, const char* name) {
 
 int BELVISA_CALL apiFaceBeautyGetFaceNumber() {
     qDebug() << "[apiFaceBeautyGetFaceNumber]";
-    const QByteArray answer = ProcessCommunication::instance()->sendRequest(EventObject("faceNum", 0));
+    const QByteArray answer = SendRequest(EventObject("faceNum", 0));
     if (answer.isEmpty()) {
         qDebug() << "[apiFaceBeautyGetFaceNumber] face num get false";
         return 0;
@@ -125,7 +163,7 @@ int BELVISA_CALL apiFaceBeautyGetFaceNumber() {
 
 FacePosition BELVISA_CALL apiFaceBeautyGetFacePosition(int index) {
     qDebug() << "[apiFaceBeautyGetFacePosition]";
-    const QByteArray answer = ProcessCommunication::instance()->sendRequest(EventObject("facePos", index));
+    const QByteArray answer = SendRequest(EventObject("facePos", index));
     if (answer.isEmpty()) {
         qDebug() << "[apiFaceBeautyGetFacePosition] SDK get facePos false";
         return {0.0f, 0.0f, 0.0f, 0.0f};

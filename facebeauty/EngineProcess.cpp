@@ -1,5 +1,7 @@
 #include "EngineProcess.h"
 
+#include "LibraryThreads.h"
+
 #include <QMetaObject>
 #include <QProcess>
 
@@ -14,6 +16,7 @@ constexpr int kCloseWaitMs = 1000;
 
 EngineProcess::EngineProcess() {
     m_context.moveToThread(&m_thread);
+    QObject::connect(&m_thread, &QThread::started, [] { library_threads::MarkOwn(); });
 }
 
 EngineProcess::~EngineProcess() {
@@ -30,6 +33,9 @@ Result EngineProcess::runOnThread(Operation operation) {
     // needs the application object, which the first start call makes.
     std::call_once(m_threadStarted, [this] { m_thread.start(QThread::InheritPriority); });
     Result result{};
+    if (!m_thread.isRunning()) {
+        return result;  // stopped by the end of the host process: nothing would run the call
+    }
     QMetaObject::invokeMethod(&m_context, std::move(operation), Qt::BlockingQueuedConnection, &result);
     return result;
 }

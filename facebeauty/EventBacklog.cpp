@@ -19,15 +19,20 @@ bool EventBacklog::reserve(qint64 bytes, int waitMs) {
     }
     const QDeadlineTimer deadline(waitMs);
     QMutexLocker lock(&m_mutex);
-    ++m_waiters;
+    const auto waiting = m_waitingSizes.insert(bytes);
+    m_smallestWaiting = *m_waitingSizes.begin();
+    ++m_waiting;
     // A release after a failed try here locks the mutex before it wakes anyone, so it cannot
-    // fall between this try and the wait.
+    // fall between this try and the wait; and it reads the smallest waiting size after taking
+    // its bytes back, so either it sees this one or this try sees the room it made.
     bool reserved = tryReserve(bytes);
     while (!reserved && !deadline.hasExpired()) {
         m_room.wait(&m_mutex, deadline);
         reserved = tryReserve(bytes);
     }
-    --m_waiters;
+    m_waitingSizes.erase(waiting);
+    --m_waiting;
+    m_smallestWaiting = m_waitingSizes.empty() ? kNobodyWaits : *m_waitingSizes.begin();
     return reserved;
 }
 
@@ -36,9 +41,10 @@ void EventBacklog::release(qint64 bytes) {
         return;
     }
     const qint64 left = m_bytes -= bytes;
-    // Waiters are woken once a good part of the room is free, not at every event written:
-    // a wake-up per event would have the host and the worker thread take turns for each.
-    if (m_waiters.load() > 0 && (left <= m_limit - m_limit / 4 || left == 0)) {
+    // A waiter is woken as soon as its event fits, or once nothing is left (an event larger
+    // than the whole room); not at every event written while none fits.
+    const qint64 smallest = m_smallestWaiting.load();
+    if (smallest != kNobodyWaits && (left == 0 || left + smallest <= m_limit)) {
         QMutexLocker lock(&m_mutex);
         m_room.wakeAll();
     }

@@ -40,6 +40,11 @@ bool IsJsonObject(const QByteArray& text) {
     return error.error == QJsonParseError::NoError && document.isObject();
 }
 
+// The white space that a JSON text may hold around its value.
+bool IsJsonBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
 // `length` bytes of `bytes` from `from` on, without copying them.
 QByteArray View(const QByteArray& bytes, int from, int length) {
     return QByteArray::fromRawData(bytes.constData() + from, length);
@@ -118,24 +123,44 @@ MessageFramer::Step MessageFramer::next(QByteArray* message) {
 MessageFramer::Step MessageFramer::readDigitsBeforeBrace(QByteArray* message) {
     const int digits = m_brace - m_offset;
     const int available = m_bytes.size() - m_brace;
-    if (!m_extentJudged) {
+    if (!m_judged) {
         const Readings readings = ReadingsBefore(m_bytes, m_brace, digits);
         const int longest = readings.size == 0 ? 0 : readings.items[readings.size - 1].count;
         // Bytes beyond the longest reading decide nothing.
-        m_extent.scan(m_bytes.constData() + m_brace, std::min(available, longest));
+        const int end = std::min(available, longest);
+        m_extent.scan(m_bytes.constData() + m_brace, end);
         const int length = m_extent.length();
         if (length == 0 && !m_extent.broken() && m_extent.scanned() < longest) {
             // The object may still end where a reading says: wait for it.
             compact();
             return Step::NeedMore;
         }
-        m_extentJudged = true;
-        for (int i = 0; i < readings.size; ++i) {
+        if (length > 0) {
+            while (!m_blanksEnded && length + m_blanks < end) {
+                if (IsJsonBlank(m_bytes[m_brace + length + m_blanks])) {
+                    ++m_blanks;
+                } else {
+                    m_blanksEnded = true;
+                }
+            }
+            // White space after the object, and a reading that reaches past it with its bytes
+            // still to come: that reading may yet be the longest that makes a whole text.
+            const Reading& last = readings.items[readings.size - 1];
+            if (m_blanks > 0 && !m_blanksEnded && last.count > length + m_blanks) {
+                compact();
+                return Step::NeedMore;
+            }
+        }
+        m_judged = true;
+        // The longest reading that takes the object and white space only; the digits as
+        // written need no proof, they are the count whatever the text holds.
+        for (int i = readings.size - 1; length > 0 && i >= 0 && m_wholeReading < 0; --i) {
             const Reading& reading = readings.items[i];
-            // The digits as written need no proof: they are the count whatever the text holds.
             const bool asWritten = reading.start == m_offset && !m_digitsDropped;
-            if (reading.count == length && (asWritten || IsJsonObject(View(m_bytes, m_brace, length)))) {
+            if (reading.count >= length && reading.count <= length + m_blanks &&
+                (asWritten || IsJsonObject(View(m_bytes, m_brace, reading.count)))) {
                 m_wholeReading = reading.start;
+                m_wholeCount = reading.count;
             }
         }
     }
@@ -144,7 +169,7 @@ MessageFramer::Step MessageFramer::readDigitsBeforeBrace(QByteArray* message) {
         return Step::StrayDigits;
     }
     if (m_wholeReading == m_offset) {
-        return take(m_extent.length(), message);
+        return take(m_wholeCount, message);
     }
     // No reading makes a whole object: the digits as written are the count, and a text that
     // is no JSON object is still taken whole, so that the messages after it stay in step.
@@ -184,8 +209,11 @@ void MessageFramer::clear() {
 void MessageFramer::forgetDigits() {
     m_brace = -1;
     m_extent = JsonObjectExtent();
-    m_extentJudged = false;
+    m_blanks = 0;
+    m_blanksEnded = false;
+    m_judged = false;
     m_wholeReading = -1;
+    m_wholeCount = 0;
     m_digitsDropped = false;
 }
 

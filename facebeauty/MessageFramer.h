@@ -9,12 +9,21 @@
 // the following reads, for TCP may cut the stream anywhere, inside a count too.
 //
 // Stray digits may come before a count, in the same read or in earlier ones. So the digits
-// before a "{" are read at every position: the last few digits that, read as a count, are
-// followed by exactly that many bytes forming one whole JSON object are the count, and the
-// digits before them are stray. A real count is never misread so: its text's first bytes never
-// form a whole object by themselves, and a longer reading would hold the object and more. While
-// the object that begins at the "{" has not yet ended, the readings it may still decide are
-// waited for. When no reading makes a whole object, the digits as written are the count.
+// before a "{" are read at every position: the longest reading of the last few digits as a
+// count that is followed by exactly that many bytes forming one JSON text (the object that
+// begins at the "{", then only JSON white space) is the count, and the digits before it are
+// stray. A shorter reading may take the object with part of its trailing white space, but the
+// real count is longer; a longer reading would take the byte after the real text, which begins
+// the next count. While the object has not ended, or only white space has come after it, the
+// readings that bytes to come may still decide are waited for.
+// What this covers: the real count of a JSON text that begins with its object's "{" is never
+// misread, however the reads cut the stream, when the text ends with that object (Qt's compact
+// form, which the engine writes); a text with white space after its object, when the read in
+// which the object ends holds at least one byte after it. Only a read that ends exactly at
+// the closing bracket of a text with trailing white space is taken as it stands: the longest
+// reading whose text ends there, which is the shorter, stray-digit reading. And a text with
+// trailing white space that stray digits come before is taken once the byte after it has come.
+// When no reading makes a whole text, the digits as written are the count.
 class MessageFramer {
 public:
     // The largest message either side may send; a count above it is no count at all.
@@ -51,7 +60,10 @@ private:
     // many reads a message takes:
     int m_brace = -1;            // the "{" after them, once found
     JsonObjectExtent m_extent;   // of the object that begins at m_brace
-    bool m_extentJudged = false;  // the reading that matches the object's length was looked for
-    int m_wholeReading = -1;     // where the digits of the reading that makes a whole object begin
+    int m_blanks = 0;            // JSON white space bytes looked at right after the object
+    bool m_blanksEnded = false;  // a byte other than white space followed them
+    bool m_judged = false;       // every reading was decided
+    int m_wholeReading = -1;     // where the digits of the reading that makes a whole text begin
+    int m_wholeCount = 0;        // and its count
     bool m_digitsDropped = false;  // leading digits were dropped as more than a count may have
 };

@@ -3,6 +3,7 @@
 #include "ChildProcess.h"
 #include "EngineEndpoint.h"
 #include "ErrorLine.h"
+#include "LibraryThreads.h"
 #include "WaitTimes.h"
 
 #include <QAbstractSocket>
@@ -55,7 +56,9 @@ ProcessCommunication::ProcessCommunication() : m_eventBacklog(kEventBacklogBytes
 }
 
 void ProcessCommunication::stopWorkerAtExit() {
-    // The worker thread must not be inside Qt while the host process ends and Qt's globals go.
+    // The worker thread must not be inside Qt while the host process ends and Qt's globals go;
+    // calls made from here on would wait for threads that no longer run.
+    library_threads::MarkStopped();
     QThread* const thread = instance()->m_thread;
     thread->requestInterruption();
     thread->quit();
@@ -66,6 +69,7 @@ void ProcessCommunication::stopWorkerAtExit() {
 ProcessCommunication::~ProcessCommunication() = default;
 
 void ProcessCommunication::onThreadStarted() {
+    library_threads::MarkOwn();
     qDebug() << "[Tcp client] onThreadStarted!";
     auto* socket = new QTcpSocket(this);
     // Qt reads no further ahead than this while earlier bytes wait for the worker thread.
@@ -147,8 +151,10 @@ void ProcessCommunication::endAttempt(bool owed, int launch) {
 }
 
 bool ProcessCommunication::launchedEngineHasEnded() const {
+    // Before the first start call nothing of ours will listen: a refused try ends the attempt,
+    // and requests that a Qt host makes meanwhile are answered at once, not after the attempt.
     const qint64 id = m_engineProcessId;
-    return id != kNoEngineLaunched && child_process::HasEnded(id);
+    return id == kNoEngineLaunched || child_process::HasEnded(id);
 }
 
 int ProcessCommunication::connectToEngine() {
@@ -160,7 +166,13 @@ int ProcessCommunication::connectToEngine() {
         if (m_socket.load() != nullptr) {
             emit connectToServer();
         }
-        m_connectSemaphore.acquire(1);
+        // The worker thread's attempt ends within its time, unless the worker has been stopped
+        // by the end of the host process: nobody will release the count then.
+        while (!m_connectSemaphore.tryAcquire(1, static_cast<int>(kWaitSliceMs))) {
+            if (library_threads::RefusesCallHere()) {
+                return 1;
+            }
+        }
         qDebug() << "[TCP client] connected.";
         m_connected = true;
     } catch (const std::exception& error) {

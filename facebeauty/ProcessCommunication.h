@@ -78,7 +78,8 @@ private:
     void onConnectionEnded();
     // Ends a connection attempt; when `owed`, the start call of `launch` stops waiting.
     void endAttempt(bool owed, int launch);
-    // Whether the engine of the latest start call has ended or could not be started.
+    // Whether the engine of the latest start call has ended or could not be started, or no
+    // start call has launched one yet.
     bool launchedEngineHasEnded() const;
     // Handles one whole message cut out of the byte stream.
     void handleMessage(const QByteArray& message);
@@ -106,8 +107,8 @@ private:
     int m_servedLaunches = 0;
     int m_connectionLaunches = -1;
     // The process id of the engine that the latest start call launched: 0 when it could not
-    // be started, or after a close call; kNoEngineLaunched before the first start call. Once
-    // that engine has ended, nobody will listen: connection attempts stop retrying.
+    // be started, or after a close call; kNoEngineLaunched before the first start call. Until a
+    // launch, and once that engine has ended, nobody will listen: connection attempts stop retrying.
     static constexpr qint64 kNoEngineLaunched = -1;
     std::atomic<qint64> m_engineProcessId{kNoEngineLaunched};
     // One-way events that wait to be written; and, worker thread only, how many of their bytes

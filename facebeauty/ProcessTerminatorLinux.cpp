@@ -1,6 +1,8 @@
 #include "ProcessTerminator.h"
 
 #include <dirent.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -49,10 +51,45 @@ std::string ExecutableName(pid_t id) {
     return slash == std::string::npos ? target : target.substr(slash + 1);
 }
 
-// Whether the process has ended: gone, or a zombie. Its executable becomes unreadable earlier,
-// while it still holds its files and sockets: a listening socket there would still accept
-// connections that it then drops.
+// A file descriptor, closed when it goes.
+class ScopedFd {
+public:
+    explicit ScopedFd(int fd) : m_fd(fd) {}
+    ~ScopedFd() {
+        if (m_fd >= 0) {
+            close(m_fd);
+        }
+    }
+    ScopedFd(const ScopedFd&) = delete;
+    ScopedFd& operator=(const ScopedFd&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Whether the process has ended as a whole. After SIGKILL its main thread can show as a zombie
+// while its other threads still hold its files and sockets (a listening socket still accepts),
+// so only a process whose task list holds nothing but that zombie, or that is gone, has ended.
 bool HasEnded(pid_t id) {
+    const std::string tasks = "/proc/" + std::to_string(id) + "/task";
+    DIR* folder = opendir(tasks.c_str());
+    if (folder == nullptr) {
+        return true;
+    }
+    bool othersLeft = false;
+    while (const dirent* entry = readdir(folder)) {
+        char* end = nullptr;
+        const long task = std::strtol(entry->d_name, &end, 10);
+        if (task > 0 && end != entry->d_name && *end == '\0' && task != id) {
+            othersLeft = true;
+            break;
+        }
+    }
+    closedir(folder);
+    if (othersLeft) {
+        return false;
+    }
     std::ifstream stat("/proc/" + std::to_string(id) + "/stat");
     std::string line;
     if (!std::getline(stat, line)) {
@@ -67,6 +104,27 @@ bool HasEnded(pid_t id) {
     return state == 'Z' || state == 'X';
 }
 
+// Waits up to `waitForEnd` for the process of `pidfd` to end: its descriptor polls readable
+// once every thread of it has exited.
+void WaitForEndOfDescriptor(int pidfd, std::chrono::milliseconds waitForEnd) {
+    const auto deadline = std::chrono::steady_clock::now() + waitForEnd;
+    int ready = 0;
+    do {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd entry{pidfd, POLLIN, 0};
+        ready = poll(&entry, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+    } while (ready < 0 && errno == EINTR);
+}
+
+// The same without a process descriptor (kernels before 5.3): looks at the task list.
+void WaitForEndOfId(pid_t id, std::chrono::milliseconds waitForEnd) {
+    const auto deadline = std::chrono::steady_clock::now() + waitForEnd;
+    while (!HasEnded(id) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 }  // namespace
 
 Result TerminateFirstProcessNamed(const std::string& executableName, std::chrono::milliseconds waitForEnd) {
@@ -74,13 +132,26 @@ Result TerminateFirstProcessNamed(const std::string& executableName, std::chrono
         if (ExecutableName(id) != executableName) {
             continue;
         }
-        if (kill(id, SIGKILL) != 0) {
+        // Through a process descriptor when the system has them: it names this process even if
+        // the id is handed on, and tells when every thread of it has ended.
+        const ScopedFd pidfd(static_cast<int>(syscall(SYS_pidfd_open, id, 0)));
+        // The walk ends at the first match, also when that process has ended since the listing
+        // (its id may even name another process by now): nothing is left to terminate.
+        if (pidfd.get() < 0 && errno == ESRCH) {
+            return {};
+        }
+        if (pidfd.get() >= 0 && ExecutableName(id) != executableName) {
+            return {};
+        }
+        const long killed = pidfd.get() >= 0 ? syscall(SYS_pidfd_send_signal, pidfd.get(), SIGKILL, nullptr, 0)
+                                             : kill(id, SIGKILL);
+        if (killed != 0) {
             return {Outcome::KillFailed, static_cast<unsigned long>(errno)};
         }
-        // An ended process has closed its files and sockets, even while it waits to be reaped.
-        const auto deadline = std::chrono::steady_clock::now() + waitForEnd;
-        while (!HasEnded(id) && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (pidfd.get() >= 0) {
+            WaitForEndOfDescriptor(pidfd.get(), waitForEnd);
+        } else {
+            WaitForEndOfId(id, waitForEnd);
         }
         return {Outcome::Terminated, 0};
     }

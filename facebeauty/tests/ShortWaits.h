@@ -10,6 +10,9 @@ namespace short_waits {
 
 constexpr std::chrono::milliseconds kConnectAttempt{4000};
 constexpr std::chrono::milliseconds kAnswer{3000};
+// The most that a call which should not wait may take on a loaded machine, under the
+// sanitizers too: one that waited out an attempt or an answer takes longer.
+constexpr std::chrono::milliseconds kAtOnce = kAnswer - std::chrono::milliseconds(500);
 
 namespace {
 // Set before any test of the program runs.

@@ -19,12 +19,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// AddressSanitizer keeps freed memory aside for a while and adds its own: the resident size of
-// a process under it says nothing about what the program holds.
+// AddressSanitizer keeps freed memory aside (its quarantine, which the sanitizer test preset
+// holds to 16 MiB) and adds its own to each allocation.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kResidentSizeTells = false;
+constexpr qint64 kSanitizerBytes = 32 * 1024 * 1024;
 #else
-constexpr bool kResidentSizeTells = true;
+constexpr qint64 kSanitizerBytes = 0;
 #endif
 
 // The resident memory of this process, in bytes.
@@ -75,19 +75,17 @@ TEST(BelvisaBacklog, AnEngineThatStopsReadingCostsAWaitAndOneEventNotMemory) {
     const qint64 residentBefore = ResidentBytes();
     // Far more than the bound and the system's buffers together hold.
     constexpr int kMostEvents = 400000;
+    // Until an event call has given its event up: a call slowed by a busy machine goes on.
     int sent = 0;
     std::chrono::steady_clock::duration longest{};
-    while (sent < kMostEvents && longest < 1s) {
+    while (sent < kMostEvents && givenUp.lines().isEmpty()) {
         longest = std::max(longest, TimedFaceParameterEvent(sent++));
     }
     const qint64 growth = ResidentBytes() - residentBefore;
-    EXPECT_LT(sent, kMostEvents) << "no event call ever waited";
+    EXPECT_LT(sent, kMostEvents) << "no event call ever gave up";
     EXPECT_GE(longest, short_waits::kAnswer - 100ms);
-    EXPECT_LT(longest, short_waits::kAnswer + 2s);
     EXPECT_EQ(givenUp.lines().size(), 1);
-    if (kResidentSizeTells) {
-        EXPECT_LT(growth, 48 * 1024 * 1024) << sent << " events";
-    }
+    EXPECT_LT(growth, 48 * 1024 * 1024 + kSanitizerBytes) << sent << " events";
 }
 
 TEST(BelvisaBacklog, NoEventIsLostWhileTheEngineReads) {

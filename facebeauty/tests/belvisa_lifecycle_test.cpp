@@ -105,7 +105,7 @@ TEST(BelvisaLifecycle, RequestsBeforeTheFirstStartGiveTheirDefaultsAtOnce) {
     for (const auto& [name, request] : requests) {
         const auto started = std::chrono::steady_clock::now();
         EXPECT_TRUE(request()) << name;
-        EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms) << name;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, short_waits::kAtOnce) << name;
     }
     EXPECT_TRUE(session.receivedFrames().isEmpty());
 }
@@ -235,7 +235,8 @@ TEST(BelvisaLifecycle, FirstStartOverAnEngineThatNeverListensTakesOneAttempt) {
     EXPECT_LT(startTook, 2 * short_waits::kConnectAttempt - 1s);
     started = std::chrono::steady_clock::now();
     EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << "the request waited behind another attempt";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, short_waits::kAtOnce)
+        << "the request waited behind another attempt";
 }
 
 TEST(BelvisaLifecycle, EachStartWaitsForItsOwnAttempt) {
@@ -266,23 +267,44 @@ TEST(BelvisaLifecycle, EachStartWaitsForItsOwnAttempt) {
 // before the start call terminates it. The start call must still leave the library connected
 // to the engine that it started, on a loaded machine too. Each run is the first use of the
 // library in a process of its own; the later starts in it begin over a closed library.
-TEST(BelvisaStartOverRunningEngine, ConnectsToTheEngineItStartedBesideABusyMachine) {
-    if (!own_process::IsOwn()) {
-        const BusyMachine busy;
-        for (int run = 0; run < 20; ++run) {
-            EXPECT_TRUE(own_process::RunTestInNewProcess()) << "run " << run;
-        }
-        return;
-    }
+// A real engine has many threads: after its termination its main thread shows as ended while
+// the others still hold its listening socket, so `busyThreads` of them make that window wide.
+void StartOverRunningEngine(int busyThreads) {
     EngineSession session;
     EnginePeer stale(session, QStringLiteral("stale/Belvisahost.exe"));
     for (int start = 0; start < 2; ++start) {
-        ASSERT_TRUE(stale.start());
+        qputenv("BELVISAHOST_BUSY_THREADS", QByteArray::number(busyThreads));
+        const bool staleStarted = stale.start();
+        qunsetenv("BELVISAHOST_BUSY_THREADS");
+        ASSERT_TRUE(staleStarted);
         ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
         EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1) << "start " << start;
         EXPECT_EQ(apiFaceBeautyGetFacePosition(1).left, 4.0f) << "start " << start;
         ASSERT_EQ(apiFaceBeautyCloseEXE(), 1);
     }
+}
+
+void RunTwentyTimesBesideABusyMachine() {
+    const BusyMachine busy;
+    for (int run = 0; run < 20; ++run) {
+        EXPECT_TRUE(own_process::RunTestInNewProcess()) << "run " << run;
+    }
+}
+
+TEST(BelvisaStartOverRunningEngine, ConnectsToTheEngineItStartedBesideABusyMachine) {
+    if (!own_process::IsOwn()) {
+        RunTwentyTimesBesideABusyMachine();
+        return;
+    }
+    StartOverRunningEngine(0);
+}
+
+TEST(BelvisaStartOverRunningEngine, WaitsForEveryThreadOfAManyThreadedEngineToEnd) {
+    if (!own_process::IsOwn()) {
+        RunTwentyTimesBesideABusyMachine();
+        return;
+    }
+    StartOverRunningEngine(32);
 }
 
 // An engine that cannot run: no connection attempt waits for it, so the start call and the
@@ -311,10 +333,10 @@ TEST_P(BelvisaDeadEngineTest, StartAndRequestReturnAtOnce) {
     for (int start = 0; start < 2; ++start) {
         auto started = std::chrono::steady_clock::now();
         ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << "start " << start;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, short_waits::kAtOnce) << "start " << start;
         started = std::chrono::steady_clock::now();
         EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 0) << "start " << start;
-        EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << "request after start " << start;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, short_waits::kAtOnce) << "request after start " << start;
     }
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -35,6 +36,24 @@ TEST(BelvisaQtHost, UsesTheApplicationObjectThatTheHostMade) {
     QFile trace(session.path(QStringLiteral("d:/log.txt")));
     ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
     EXPECT_FALSE(trace.readAll().contains("init app")) << "no application object was made";
+}
+
+TEST(BelvisaQtHost, RequestBeforeTheFirstStartIsAnsweredAtOnce) {
+    // The host's application object lets the request reach the worker thread, whose first
+    // connection attempt is under way: with no engine launched, nothing will listen.
+    RUN_IN_OWN_PROCESS();
+    EngineSession session;
+    static int argumentCount = 1;
+    static char program[] = "qthost";
+    static char* arguments[] = {program, nullptr};
+    static QCoreApplication application(argumentCount, arguments);
+
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 0);
+    // The library's attempt time is 30 s; anything near it means the request waited it out.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
+    ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
+    EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1);
 }
 
 TEST(BelvisaQtHost, StartAndCloseOnDifferentThreadsRaiseNoQtWarning) {

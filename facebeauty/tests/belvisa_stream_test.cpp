@@ -10,11 +10,13 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <QtGlobal>
 
+#include <atomic>
 #include <chrono>
 #include <ostream>
 #include <string>
@@ -167,10 +169,49 @@ constexpr int kFloodSlowdown = 3;
 #else
 constexpr int kFloodSlowdown = 1;
 #endif
-// The engine's pause between the flood and the answer: the library is still reading what the
-// system buffered of the flood when the engine's last write returns, and an answer read together
-// with the end of the flood would be dropped with it.
-constexpr int kPauseAfterFloodMs = 2000 * kFloodSlowdown;
+
+// Follows the library's trace of what it reads, as the flood goes by: the "x" bytes it has
+// read and its lines saying that it discards a read. The library drops the rest of a read
+// after a count above the limit, so an answer read together with the end of the flood would be
+// dropped with it: the engine answers only once the file `trigger` exists, which is made once
+// the library has read the whole flood.
+class FloodWatch {
+public:
+    FloodWatch(const QString& trigger, qint64 floodBytes) : m_trigger(trigger), m_floodBytes(floodBytes) {
+        s_watch = this;
+        qInstallMessageHandler(&FloodWatch::handle);
+    }
+    ~FloodWatch() {
+        qInstallMessageHandler(nullptr);
+        s_watch = nullptr;
+    }
+    FloodWatch(const FloodWatch&) = delete;
+    FloodWatch& operator=(const FloodWatch&) = delete;
+
+    int discardLines() const { return m_discardLines.load(); }
+
+private:
+    // On the worker thread, which handles one read at a time.
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& message) {
+        FloodWatch* const watch = s_watch;
+        if (message.startsWith(QStringLiteral("receiveData discards"))) {
+            ++watch->m_discardLines;
+        } else if (message.startsWith(QStringLiteral("receiveData "))) {
+            watch->m_readBytes += message.count(QLatin1Char('x'));
+        }
+        if (watch->m_discardLines > 0 && watch->m_readBytes == watch->m_floodBytes && !watch->m_triggered) {
+            watch->m_triggered = true;
+            QFile(watch->m_trigger).open(QIODevice::WriteOnly);
+        }
+    }
+
+    static inline FloodWatch* s_watch = nullptr;
+    const QString m_trigger;
+    const qint64 m_floodBytes;
+    std::atomic<int> m_discardLines{0};
+    qint64 m_readBytes = 0;
+    bool m_triggered = false;
+};
 
 class BelvisaDiscardTest : public testing::TestWithParam<DiscardCase> {};
 
@@ -180,17 +221,23 @@ TEST_P(BelvisaDiscardTest, ReadIsDiscardedAndLaterAnswersArrive) {
     const DiscardCase& c = GetParam();
     // Every read is traced whole while debug lines are captured: the flood takes seconds.
     const short_waits::LongerAnswerWait longer(30s * kFloodSlowdown);
-    const QJsonObject rule{{"floodHead", c.head}, {"floodBytes", c.megabytesAfter * 1048576.0}, {"pauseMs", kPauseAfterFloodMs}};
+    const QTemporaryDir triggerFolder;
+    const QString trigger = triggerFolder.filePath(QStringLiteral("answer-now"));
+    const qint64 floodBytes = c.megabytesAfter * 1048576LL;
+    const QJsonObject rule{{"floodHead", c.head},
+                           {"floodBytes", static_cast<double>(floodBytes)},
+                           {"pauseMs", 0},
+                           {"answerWhen", trigger}};
     EngineSession session(QJsonObject{{"faceNum", rule}});
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
-    DebugCapture debug(QStringLiteral("discards"));
+    const FloodWatch watch(trigger, floodBytes);
     const qint64 peakBefore = PeakMemoryKiB();
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1);
     EXPECT_EQ(apiFaceBeautyGetFacePosition(2).left, 8.0f);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 20s * kFloodSlowdown);
     EXPECT_LT(PeakMemoryKiB() - peakBefore, 64 * 1024) << "the bytes after the count are not kept";
-    EXPECT_EQ(debug.lines().size(), 1) << debug.lines().join('\n').toStdString();
+    EXPECT_EQ(watch.discardLines(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -204,7 +204,18 @@ INSTANTIATE_TEST_SUITE_P(
         FramerCase{"NineDigitsAlone", {"123456789"}, {}, 0, 1},
         // The last eight digits are kept: they may end with the next message's count.
         FramerCase{"DigitsBeyondAnyCountThenAMessage", {"1234567890123", R"(7{"a":1})"}, {R"({"a":1})"}, 1, 1},
-        FramerCase{"CountOfZero", {R"(0{}7{"a":1})"}, {}, 0, 1}),
+        FramerCase{"CountOfZero", {R"(0{}7{"a":1})"}, {}, 0, 1},
+        // A counted text may end in JSON white space: its count holds, not a shorter reading
+        // that ends at the object's bracket; stray digits before it are still stray.
+        FramerCase{"TextWithTrailingWhiteSpace", {R"(17{"a":1})" + QByteArray(10, ' ') + R"(7{"b":2})"},
+                   {R"({"a":1})" + QByteArray(10, ' '), R"({"b":2})"}, 0, 0},
+        FramerCase{"EveryKindOfTrailingWhiteSpace", {"12{\"a\":1} \t\n\r 7{\"b\":2}"},
+                   {"{\"a\":1} \t\n\r ", R"({"b":2})"}, 0, 0},
+        FramerCase{"StrayDigitsThenTextWithTrailingWhiteSpace",
+                   {R"(517{"a":1})" + QByteArray(10, ' ') + R"(7{"b":2})"},
+                   {R"({"a":1})" + QByteArray(10, ' '), R"({"b":2})"}, 1, 0},
+        FramerCase{"TrailingWhiteSpaceInTheNextReads", {R"(17{"a":1} )", "    ", R"(     7{"b":2})"},
+                   {R"({"a":1})" + QByteArray(10, ' '), R"({"b":2})"}, 0, 0}),
     [](const testing::TestParamInfo<FramerCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -27,6 +27,7 @@ AnswerRule AnswerScript::ruleFor(const QString& event) const {
     }
     rule.floodHead = entry.value(QStringLiteral("floodHead")).toString().toUtf8();
     rule.floodBytes = static_cast<qint64>(entry.value(QStringLiteral("floodBytes")).toDouble());
+    rule.answerWhen = entry.value(QStringLiteral("answerWhen")).toString();
     rule.pauseMs = entry.value(QStringLiteral("pauseMs")).toInt(rule.pauseMs);
     rule.delayMs = entry.value(QStringLiteral("delayMs")).toInt();
     rule.noAnswer = entry.value(QStringLiteral("noAnswer")).toBool();

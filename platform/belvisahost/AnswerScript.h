@@ -17,6 +17,7 @@
 //   "pauseMs":  the pause after each piece of "splitAt" and after the flood (default 30)
 //   "floodHead", "floodBytes": ahead of everything else, this text and then this many
 //               bytes of "x", each written wholly, then a pause
+//   "answerWhen": after the flood, write nothing more until this file exists
 //   "delayMs":  wait this long before answering
 //   "noAnswer": never answer
 //   "close":    close the connection after the answer (or instead of it, with "noAnswer")
@@ -33,6 +34,7 @@ struct AnswerRule {
     int pauseMs = 30;
     QByteArray floodHead;
     qint64 floodBytes = 0;
+    QString answerWhen;
     int delayMs = 0;
     bool noAnswer = false;
     bool close = false;

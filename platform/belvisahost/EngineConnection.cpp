@@ -18,6 +18,8 @@ namespace {
 
 // How often a connection that waits to read looks for its file.
 constexpr int kReadWhenPollMs = 20;
+// How long a flood's answer waits for its trigger file at most: ten minutes.
+constexpr int kAnswerWhenPolls = 600000 / kReadWhenPollMs;
 
 QByteArray Framed(const QJsonObject& object) {
     const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
@@ -175,6 +177,11 @@ void EngineConnection::flood(const AnswerRule& rule) {
         writeWholly(left < chunk.size() ? chunk.left(static_cast<int>(left)) : chunk);
     }
     QThread::msleep(static_cast<unsigned long>(std::max(rule.pauseMs, 0)));
+    // Bounded, so that an engine whose test has gone does not stay.
+    for (int polls = 0; !rule.answerWhen.isEmpty() && !QFileInfo::exists(rule.answerWhen) && polls < kAnswerWhenPolls;
+         ++polls) {
+        QThread::msleep(kReadWhenPollMs);
+    }
 }
 
 // Writes `bytes` and waits until the system has taken them all, so that a pause after it
