@@ -38,7 +38,9 @@ public:
         if (taken > 0) std::memcpy(target, bytes_.data() + position_, taken);
         position_ += taken;
         if (read != nullptr) *read = static_cast<ULONG>(taken);
-        return taken == count ? S_OK : S_FALSE;
+        // A short read at the end is S_OK with the count, as the global-memory stream that
+        // decoders have always been given answers: some treat anything but S_OK as an error.
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Write(const void*, ULONG, ULONG* written) override {
         if (written != nullptr) *written = 0;

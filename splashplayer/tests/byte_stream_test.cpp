@@ -38,9 +38,9 @@ TEST(ByteStream, ReadsTheBytesThenStopsShortAtTheEnd) {
     EXPECT_EQ(ReadAll(stream.get(), 3, &hr), "fra");
     EXPECT_EQ(hr, S_OK);
     EXPECT_EQ(ReadAll(stream.get(), 10, &hr), "me");
-    EXPECT_EQ(hr, S_FALSE);
+    EXPECT_EQ(hr, S_OK);
     EXPECT_EQ(ReadAll(stream.get(), 4, &hr), "");
-    EXPECT_EQ(hr, S_FALSE);
+    EXPECT_EQ(hr, S_OK);
 }
 
 TEST(ByteStream, SeeksFromEachOriginAndPastTheEnd) {
