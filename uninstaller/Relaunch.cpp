@@ -1,6 +1,7 @@
 #include "Relaunch.h"
 
 #include "ModulePath.h"
+#include "NoFollowRemoval.h"
 #include "UninstallSettings.h"
 #include "WorkCopyPaths.h"
 #include "WorkFolderSecurity.h"
@@ -30,19 +31,19 @@ std::wstring CopyPath(const std::wstring& workFolder, const wchar_t* name) {
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// A copy that could not be written whole is removed again: part of a program is never started,
-// and no older file is left under the copy's name to be started in its place.
-bool CopyWhole(const std::wstring& from, const std::wstring& to) {
-    if (CopyFileW(from.c_str(), to.c_str(), FALSE)) return true;
-    DeleteFileW(to.c_str());
-    return false;
-}
-
 void StartProgramCopy(const std::wstring& copyPath, const std::wstring& parameters, const std::wstring& workFolder) {
     ShellExecuteW(nullptr, L"open", copyPath.c_str(), parameters.c_str(), workFolder.c_str(), SW_SHOWNORMAL);
 }
 
 }  // namespace
+
+bool CopyWhole(const std::wstring& from, const std::wstring& to) {
+    if (CopyFileW(from.c_str(), to.c_str(), TRUE)) return true;
+    // Never deleted through the name: under Wine that deletes the file a link there leads to.
+    RemovalBound bound;
+    RemoveWithoutFollowingLinks(to, bound);
+    return false;
+}
 
 bool GetTempWorkFolder(WorkFolder& folder) {
     wchar_t temp[MAX_PATH + 1] = {};

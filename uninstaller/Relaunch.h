@@ -16,6 +16,12 @@ std::wstring GetInstallerPayloadPath();
 // command line.
 std::wstring BuildRelaunchParameters(const std::wstring& installDir, const std::wstring& commandLine);
 
+// Copies `from` to `to`, a name in the work folder made for this run, only while nothing holds
+// that name: whatever another program put there since the folder was made is never written over,
+// and a link there is never written or deleted through. A copy that could not be written whole is
+// removed again, never through a link: part of a program is never started.
+bool CopyWhole(const std::wstring& from, const std::wstring& to);
+
 // Copies the installer payload, the worker payload and the program into the work folder and
 // starts the program copy there; a copy that cannot be written whole is never started. When the
 // worker payload cannot be copied it asks the user and ends the process with -1 unless the answer

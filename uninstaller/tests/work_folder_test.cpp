@@ -1,5 +1,6 @@
 // The elevated program's work folder: its own rights, and a fresh folder whatever held its name.
 #include "NoFollowRemoval.h"
+#include "Relaunch.h"
 #include "UnixLink.h"
 #include "WorkFolder.h"
 #include "WorkFolderSecurity.h"
@@ -438,5 +439,50 @@ TEST_F(WorkFolderTest, AFolderSwappedRightAfterItsCreationIsNeverAccepted) {
     EXPECT_EQ(IdOf(folder.hold.Get()), made) << "the folder held is the one made";
     EXPECT_EQ(IdOf(named.Get()), made) << "its path names it";
 }
+
+// Once the folder is made, nothing but the copies is meant to be in it. Where its rights are not
+// kept (Wine), another program may still put a name there before a copy is written: the copy
+// fails rather than write over it, and neither writes nor deletes through it to a file elsewhere.
+struct PlantedCopyCase {
+    const char* name;
+    bool payload;  // false: the payload is missing, so the copy fails before anything is written
+    // What another program puts under the copy's name.
+    std::function<bool(WorkFolderTest& test, const std::wstring& copy)> plant;
+};
+
+void PrintTo(const PlantedCopyCase& c, std::ostream* out) { *out << c.name; }
+
+bool PlantFile(WorkFolderTest&, const std::wstring& copy) { return WriteFileBytes(copy, "planted"); }
+
+bool PlantLinkToAFile(WorkFolderTest& test, const std::wstring& copy) {
+    return clearvo_test::MakeUnixLink(copy, test.Outside() + L"\\keep.txt");
+}
+
+class PlantedCopyTest : public WorkFolderTest, public ::testing::WithParamInterface<PlantedCopyCase> {};
+
+TEST_P(PlantedCopyTest, NeverWritesOverOrThroughANamePutInTheFolderBeforeIt) {
+    const PlantedCopyCase& c = GetParam();
+    const std::wstring payload = root_ / L"payload.exe";
+    if (c.payload) {
+        ASSERT_TRUE(WriteFileBytes(payload, "payload"));
+    }
+    Outside();
+    const WorkFolder folder = Make();
+    ASSERT_FALSE(folder.path.empty());
+    const std::wstring copy = folder.path + L"lumetra_clearvo_worker.exe";
+    ASSERT_TRUE(c.plant(*this, copy));
+    EXPECT_FALSE(CopyWhole(payload, copy));
+    EXPECT_NE(ReadFileBytes(copy), "payload") << "nothing under the name is taken for the copy";
+    ExpectOutsideUntouched();
+}
+
+INSTANTIATE_TEST_SUITE_P(Plants, PlantedCopyTest,
+                         ::testing::Values(PlantedCopyCase{"AFile", true, &PlantFile},
+                                           PlantedCopyCase{"ALinkToAFile", true, &PlantLinkToAFile},
+                                           PlantedCopyCase{"AFileAndNoPayload", false, &PlantFile},
+                                           PlantedCopyCase{"ALinkToAFileAndNoPayload", false, &PlantLinkToAFile}),
+                         [](const ::testing::TestParamInfo<PlantedCopyCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
