@@ -40,10 +40,10 @@ std::string Utf8FromWide(const std::wstring& text) {
     return utf8;
 }
 
-UniqueFile OpenFile(const std::string& utf8Path, const wchar_t* mode) {
+UniqueFile OpenFile(const std::string& utf8Path, const wchar_t* mode, int share) {
     const std::wstring path = WideFromUtf8(utf8Path);
     if (path.empty()) return UniqueFile{};
-    UniqueFile file{_wfopen(path.c_str(), mode)};
+    UniqueFile file{_wfsopen(path.c_str(), mode, share)};
     if (file && !IsOrdinaryDiskFile(file.get())) file.reset();
     return file;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <share.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -16,7 +18,9 @@ std::string Utf8FromWide(const std::wstring& text);
 
 // Opens a file by its UTF-8 path with a C runtime mode ("rb", "wb"); empty on failure and
 // for anything but an ordinary disk file (a device such as COM1, CON or NUL is no file here).
-UniqueFile OpenFile(const std::string& utf8Path, const wchar_t* mode);
+// `share` is what other programs may do with the file while it is open (_SH_DENYNO: all;
+// _SH_DENYWR: read it only, and the open fails while another program may write it).
+UniqueFile OpenFile(const std::string& utf8Path, const wchar_t* mode, int share = _SH_DENYNO);
 
 // Reads at most `limit` bytes of a file; false when it cannot be read or is larger.
 bool ReadWholeFile(const std::string& utf8Path, size_t limit, std::string& bytes);

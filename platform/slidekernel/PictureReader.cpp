@@ -38,8 +38,10 @@ int AtEnd(void* user) {
 constexpr stbi_io_callbacks kFileCallbacks{ReadBytes, SkipBytes, AtEnd};
 
 // The opened file when its size is within bounds and its structure whole; empty otherwise.
+// The decoder reads the file again after the check, so no other program may write it while
+// it is open: the bytes decoded are the bytes checked.
 bool OpenPictureFile(const std::string& utf8Path, PictureFile& picture) {
-    picture.file = OpenFile(utf8Path, L"rb");
+    picture.file = OpenFile(utf8Path, L"rb", _SH_DENYWR);
     FILE* file = picture.file.get();
     if (!file || _fseeki64(file, 0, SEEK_END) != 0) return false;
     picture.size = _ftelli64(file);

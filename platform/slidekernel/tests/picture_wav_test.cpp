@@ -202,6 +202,41 @@ INSTANTIATE_TEST_SUITE_P(Pictures, CutPicture,
                                            CutCase{"JpegWithoutItsEndMarker", "jpeg", 2}),
                          [](const ::testing::TestParamInfo<CutCase>& info) { return info.param.name; });
 
+// A handle on the file as another program of the user would hold it.
+struct OtherProgramsHandle {
+    OtherProgramsHandle(const std::wstring& path, DWORD access)
+        : handle(CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~OtherProgramsHandle() {
+        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+    }
+    OtherProgramsHandle(const OtherProgramsHandle&) = delete;
+    OtherProgramsHandle& operator=(const OtherProgramsHandle&) = delete;
+    HANDLE handle;
+};
+
+// The picture is checked and then decoded from the file; a program that may write it could
+// put other bytes (say a Huffman table of 2,040 codes) under the decoder in between. So a
+// picture is read only while no other program can write it; other readers do no harm.
+TEST(PictureReader, IsReadOnlyWhileNoOtherProgramCanWriteIt) {
+    TempFolder folder;
+    const std::wstring path = folder / L"picture.jpg";
+    ASSERT_TRUE(WriteFileBytes(path, SolidPicture("jpeg", 16, 16, 200, 40, 90)));
+    bool opened = false;
+    {
+        const OtherProgramsHandle writer(path, GENERIC_WRITE);
+        ASSERT_NE(writer.handle, INVALID_HANDLE_VALUE);
+        EXPECT_FALSE(Shown(path, opened));
+        EXPECT_FALSE(opened);
+    }
+    {
+        const OtherProgramsHandle reader(path, GENERIC_READ);
+        ASSERT_NE(reader.handle, INVALID_HANDLE_VALUE);
+        EXPECT_TRUE(Shown(path, opened));
+    }
+    EXPECT_TRUE(Shown(path, opened));
+}
+
 struct ScanCase {
     const char* name;
     int width;
