@@ -1,9 +1,10 @@
 # The source-package entries setup.sh needs (sourced, not run). `apt-get source` needs deb-src
 # entries for bookworm; the machine may keep its entries in /etc/apt/sources.list (one line an
 # entry: a root made by debootstrap, an older install) or in deb822 files under
-# sources.list.d/ (debian.sources on a newer install), and may have deb-src entries already.
-# An entry given twice makes every later `apt-get update` warn, so one is added only where none
-# exists, from the machine's own mirror.
+# sources.list.d/ (debian.sources on a newer install), may name its release "bookworm" or
+# "stable", and may have deb-src entries already. An entry given twice makes every later
+# `apt-get update` warn, so one is added only where none exists, from the machine's own mirror.
+# Every function takes the root folder of the machine ("" for this one).
 
 # apt_source_entries ROOT [SKIP]: every entry apt reads under ROOT/etc/apt (but the file SKIP),
 # one a line: TYPE<tab>URI<tab>SUITE<tab>COMPONENTS<tab>SIGNED-BY (the last may be empty).
@@ -56,13 +57,28 @@ apt_source_entries() {
 # deb_src_stanzas ROOT [SKIP]: deb822 deb-src stanzas for the machine's bookworm mirrors (one a
 # mirror and key; Debian's public mirror when the machine names none), or nothing when a deb-src
 # entry for bookworm exists already.
+#
+# A Debian 12 machine may name its release by the alias: "stable" is bookworm there, and
+# "stable-updates", "stable-security" its companions. Those entries are the machine's mirror as
+# much as "bookworm" ones; the stanzas keep the machine's spelling, so that sources come from the
+# release its packages come from, and a deb-src entry for "stable" is one for bookworm. A mirror
+# that names one release both ways gets it once, in the spelling it gives first.
 deb_src_stanzas() {
   apt_source_entries "$@" | awk -F '\t' '
-    $1 == "deb-src" && $3 == "bookworm" { exists = 1 }
-    $1 == "deb" && ($3 == "bookworm" || $3 ~ /^bookworm-/) {
+    function release(suite) {
+      if (suite == "stable") return "bookworm"
+      if (suite ~ /^stable-/) return "bookworm" substr(suite, 7)
+      return suite
+    }
+    { r = release($3) }
+    $1 == "deb-src" && r == "bookworm" { exists = 1 }
+    $1 == "deb" && (r == "bookworm" || r ~ /^bookworm-/) {
       key = $2 "\t" $5
       if (!(key in suites)) { order[++n] = key; components[key] = $4 }
-      suites[key] = suites[key] (suites[key] == "" ? "" : " ") $3
+      if (!(($2, r) in named)) {
+        named[$2, r] = 1
+        suites[key] = suites[key] (suites[key] == "" ? "" : " ") $3
+      }
     }
     END {
       if (exists) exit
@@ -74,4 +90,21 @@ deb_src_stanzas() {
         if (part[2] != "") printf "Signed-By: %s\n", part[2]
       }
     }'
+}
+
+# sync_deb_src_entries ROOT: makes ROOT/etc/apt/sources.list.d/lumetra-deb-src.sources hold the
+# stanzas the machine needs besides its own entries, or removes it when it needs none (a deb-src
+# entry of the machine's own came after an earlier run). Prints "changed" when it wrote or removed
+# the file, nothing when the file was right already; fails when it could do neither.
+sync_deb_src_entries() {
+  local file=$1/etc/apt/sources.list.d/lumetra-deb-src.sources stanzas
+  stanzas=$(deb_src_stanzas "$1" "$file") || return 1
+  if [ -z "$stanzas" ]; then
+    [ -e "$file" ] || return 0
+    rm -f "$file" || return 1
+  else
+    [ "$(cat "$file" 2>/dev/null)" != "$stanzas" ] || return 0
+    printf '%s\n' "$stanzas" >"$file" || return 1
+  fi
+  echo changed
 }

@@ -33,18 +33,9 @@ done
 
 # Source entries from the machine's own mirror, unless it has deb-src entries for bookworm of its
 # own (then an entry of ours, from an earlier run, goes: apt would warn of every entry given twice).
-src_list=/etc/apt/sources.list.d/lumetra-deb-src.sources
-stanzas=$(deb_src_stanzas "" "$src_list")
 need_update=0
-if [ -z "$stanzas" ]; then
-  if [ -f "$src_list" ]; then
-    rm -f "$src_list"
-    need_update=1
-  fi
-elif [ "$(cat "$src_list" 2>/dev/null)" != "$stanzas" ]; then
-  printf '%s\n' "$stanzas" >"$src_list"
-  need_update=1
-fi
+sources_changed=$(sync_deb_src_entries "")
+[ -z "$sources_changed" ] || need_update=1
 
 if [ ${#missing[@]} -gt 0 ] || [ $need_update -eq 1 ] \
    || [ ! -d "$DEPS_DIR/lzma/C" ] || [ ! -f "$DEPS_DIR/pugixml/src/pugixml.cpp" ]; then
