@@ -19,16 +19,38 @@ test_count() {
 # The native tests need the engine's fixed port and end every process named like the engine.
 # As root, they get a network (loopback only) and a process space of their own, so that another
 # run or someone's engine on this machine neither disturbs them nor is ended by them; elsewhere
-# engine-port-free.sh checks that nothing is in the way.
-own_namespaces_work() {
-  [ "$(id -u)" = 0 ] && command -v unshare >/dev/null && command -v ip >/dev/null \
-    && unshare -n -p -f --mount-proc ip link set lo up >/dev/null 2>&1
+# engine-port-free.sh checks that nothing is in the way, after a line saying why.
+#
+# unshare first makes every mount private, so that the namespace's /proc stays inside it. In a
+# chroot whose root is no mount point that step fails ("cannot change root filesystem
+# propagation"); there the mounts are left as they are, and unshare makes /proc private before
+# mounting over it all the same.
+namespace_options=()
+shared_because=""
+find_own_namespaces() {
+  local tool error
+  if [ "$(id -u)" != 0 ]; then
+    shared_because="not run as root"
+    return
+  fi
+  for tool in unshare ip; do
+    if ! command -v "$tool" >/dev/null; then
+      shared_because="no $tool command"
+      return
+    fi
+  done
+  unshare -n -p -f --mount-proc ip link set lo up >/dev/null 2>&1 && return
+  if error=$(unshare -n -p -f --mount-proc --propagation unchanged ip link set lo up 2>&1); then
+    namespace_options=(--propagation unchanged)
+    return
+  fi
+  shared_because="unshare failed: $(tail -n1 <<<"$error")"
 }
 # The shell stays as the namespace's first process (ctest is not run in its place): it reaps the
 # engines the tests leave orphaned, and unlike a first process it does not shield ctest from
 # Ctrl-C. Whatever is left in the namespace ends with it.
 in_own_namespaces() {
-  unshare -n -p -f --mount-proc sh -c 'ip link set lo up && "$@"' sh "$@"
+  unshare -n -p -f --mount-proc "${namespace_options[@]}" sh -c 'ip link set lo up && "$@"' sh "$@"
 }
 
 # run_logged LOG COMMAND...: COMMAND with all its output in LOG.
@@ -38,6 +60,7 @@ run_logged() {
   "$@" >"$log" 2>&1
 }
 
+find_own_namespaces
 for p in win64 native native-asan; do
   case $p in
     win64) what="Windows tests under Wine" ;;
@@ -46,12 +69,15 @@ for p in win64 native native-asan; do
   esac
   runner=()
   if [ $p != win64 ]; then
-    if own_namespaces_work; then
+    if [ -z "$shared_because" ]; then
       runner=(in_own_namespaces)
-    elif ! "$ROOT/scripts/engine-port-free.sh"; then
-      status=1
-      not_run+=", $p tests not run"
-      continue
+    else
+      [ $p != native ] || echo "the native tests share this machine's network and processes ($shared_because)"
+      if ! "$ROOT/scripts/engine-port-free.sh"; then
+        status=1
+        not_run+=", $p tests not run"
+        continue
+      fi
     fi
   fi
   echo "running the $what ($(test_count $p) tests)"
