@@ -11,7 +11,9 @@ mkdir -p "$out"
 # $summary, which ends the demonstration.
 summary="$out/summary.txt"
 export ROOT out dist summary
-for piece in "$ROOT"/scripts/demo.d/*.sh; do
+pieces=("$ROOT"/scripts/demo.d/*.sh)
+echo "running the demonstration (${#pieces[@]} parts)"
+for piece in "${pieces[@]}"; do
   bash "$piece"
 done
 
