@@ -23,8 +23,9 @@ test_count() {
 #
 # unshare first makes every mount private, so that the namespace's /proc stays inside it. In a
 # chroot whose root is no mount point that step fails ("cannot change root filesystem
-# propagation"); there the mounts are left as they are, and unshare makes /proc private before
-# mounting over it all the same.
+# propagation"); there the mounts are left as they are and unshare makes only /proc private
+# before it mounts over it. That needs /proc to be a mount point: over a plain folder the new
+# /proc would show through to the machine's other mounts, and stay there.
 namespace_options=()
 shared_because=""
 find_own_namespaces() {
@@ -39,12 +40,16 @@ find_own_namespaces() {
       return
     fi
   done
-  unshare -n -p -f --mount-proc ip link set lo up >/dev/null 2>&1 && return
+  error=$(unshare -n -p -f --mount-proc ip link set lo up 2>&1) && return
+  if ! mountpoint -q /proc 2>/dev/null; then
+    shared_because="$(tail -n1 <<<"$error"), and /proc is not mounted"
+    return
+  fi
   if error=$(unshare -n -p -f --mount-proc --propagation unchanged ip link set lo up 2>&1); then
     namespace_options=(--propagation unchanged)
     return
   fi
-  shared_because="unshare failed: $(tail -n1 <<<"$error")"
+  shared_because=$(tail -n1 <<<"$error")
 }
 # The shell stays as the namespace's first process (ctest is not run in its place): it reaps the
 # engines the tests leave orphaned, and unlike a first process it does not shield ctest from
