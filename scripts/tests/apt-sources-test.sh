@@ -18,7 +18,7 @@ trap 'rm -rf "$work"' EXIT
 
 # split_case CASE: the given files into $work/root and the expected ones into $work/expected.
 split_case() {
-  local line kind path blanks=0 targets=() t
+  local line kind path blanks=0 targets=() t i
   while IFS= read -r line || [ -n "$line" ]; do
     if [[ $line =~ ^---\ (given|after|removed)\ (.+)$ ]]; then
       kind=${BASH_REMATCH[1]} path=${BASH_REMATCH[2]} blanks=0 targets=()
