@@ -1,10 +1,11 @@
 // Dawnelo: plays the numbered PNG frames of a folder as a transparent splash.
-#include "InstanceMutex.h"
 #include "SplashArguments.h"
 #include "SplashWindow.h"
 
+#include "win32/GdiPlusSession.h"
+#include "win32/InstanceMutex.h"
+
 #include <windows.h>
-#include <gdiplus.h>
 #include <shellapi.h>
 
 namespace {
@@ -34,7 +35,7 @@ private:
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     // Held to the end of the run; released after GDI+ is shut down.
-    const splash::KernelHandle instanceMutex = splash::TakeInstanceMutex(kInstanceMutexName);
+    const win32::UniqueHandle instanceMutex = win32::TakeInstanceMutex(kInstanceMutexName);
     if (!instanceMutex) return -1;
 
     const ArgumentList args(commandLine);
@@ -45,15 +46,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     const uint32_t frameInterval = ReadMilliseconds(args.At(1));
     const uint32_t displayTime = ReadMilliseconds(args.At(2));
 
-    Gdiplus::GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    // GDI+ for the rest of the run, shut down before the mutex is released.
+    const win32::GdiPlusSession gdiPlus;
 
     // Lives to the end of the process: the window procedure reaches it through a global.
     static SplashWindow splash(args.At(0), frameInterval, displayTime);
     splash.Create(instance, GetDesktopWindow());
     splash.Run(instance);
-
-    Gdiplus::GdiplusShutdown(token);
     return 0;
 }

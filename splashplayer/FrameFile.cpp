@@ -1,7 +1,8 @@
 #include "FrameFile.h"
 
-#include "KernelHandle.h"
 #include "PngFrameHeader.h"
+
+#include "win32/UniqueHandle.h"
 
 #include <algorithm>
 
@@ -34,27 +35,27 @@ bool IsDiskFile(HANDLE file) {
 }  // namespace
 
 std::optional<std::vector<uint8_t>> ReadFrameFile(const std::wstring& path) {
-    const KernelHandle file = OwnFileHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file || !IsDiskFile(file.get())) return std::nullopt;
+    const win32::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file || !IsDiskFile(file.Get())) return std::nullopt;
     // The start first: whatever is no PNG frame (a picture of another kind) costs no more than
     // these bytes.
     std::vector<uint8_t> bytes;
     DWORD read = 0;
-    if (!ReadMore(file.get(), bytes, kPngSizeBytes, read) || !ReadPngFrameSize(bytes.data(), bytes.size())) {
+    if (!ReadMore(file.Get(), bytes, kPngSizeBytes, read) || !ReadPngFrameSize(bytes.data(), bytes.size())) {
         return std::nullopt;
     }
     // The size is only a hint: the file is read to its end, whatever it has become meanwhile.
     // Room for one byte more than the hint lets the end show without a larger buffer; blocks
     // beyond what the file needs would cost every paint fresh pages of memory.
     LARGE_INTEGER size{};
-    if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) {
+    if (GetFileSizeEx(file.Get(), &size) && size.QuadPart > 0) {
         if (static_cast<uint64_t>(size.QuadPart) > kMaxFrameFileBytes) return std::nullopt;
         bytes.reserve(static_cast<size_t>(size.QuadPart) + 1);
     }
     do {
         const size_t room = bytes.capacity() > bytes.size() ? bytes.capacity() - bytes.size() : kReadStep;
-        if (!ReadMore(file.get(), bytes, std::min(room, kMaxFrameFileBytes + 1 - bytes.size()), read)) {
+        if (!ReadMore(file.Get(), bytes, std::min(room, kMaxFrameFileBytes + 1 - bytes.size()), read)) {
             return std::nullopt;
         }
         if (bytes.size() > kMaxFrameFileBytes) return std::nullopt;

@@ -22,22 +22,6 @@ using ImagePtr = std::unique_ptr<Gdiplus::GpImage, ImageDeleter>;
 using GraphicsPtr = std::unique_ptr<Gdiplus::GpGraphics, GraphicsDeleter>;
 using ImageAttributesPtr = std::unique_ptr<Gdiplus::GpImageAttributes, ImageAttributesDeleter>;
 
-// A window DC (GetDC/ReleaseDC), the screen's when the window is null.
-class WindowDC {
-public:
-    explicit WindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
-    ~WindowDC() {
-        if (dc_ != nullptr) ReleaseDC(window_, dc_);
-    }
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
-    HDC Get() const { return dc_; }
-
-private:
-    HWND window_;
-    HDC dc_;
-};
-
 // A memory DC with one bitmap selected into it; both are released in order.
 class MemoryBitmapDC {
 public:

@@ -1,5 +1,7 @@
 #include "PngFrameHeader.h"
 
+#include "win32/ByteOrder.h"
+
 #include <cstring>
 
 namespace splash {
@@ -13,16 +15,11 @@ bool SideFits(uint32_t side) { return side >= 1 && side <= kMaxFrameSide; }
 
 }  // namespace
 
-uint32_t ReadBig32(const uint8_t* bytes) {
-    return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
-           static_cast<uint32_t>(bytes[2]) << 8 | static_cast<uint32_t>(bytes[3]);
-}
-
 std::optional<PngFrameSize> ReadPngFrameSize(const uint8_t* bytes, size_t size) {
     if (bytes == nullptr || size < kPngSizeBytes) return std::nullopt;
     if (std::memcmp(bytes, kSignature, sizeof kSignature) != 0) return std::nullopt;
     if (std::memcmp(bytes + 8, kHeaderChunk, sizeof kHeaderChunk) != 0) return std::nullopt;
-    const PngFrameSize frame{ReadBig32(bytes + 16), ReadBig32(bytes + 20)};
+    const PngFrameSize frame{win32::ReadBigEndian32(bytes + 16), win32::ReadBigEndian32(bytes + 20)};
     if (!SideFits(frame.width) || !SideFits(frame.height)) return std::nullopt;
     if (uint64_t{frame.width} * frame.height > kMaxFramePixels) return std::nullopt;
     return frame;

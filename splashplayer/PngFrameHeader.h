@@ -22,9 +22,6 @@ struct PngFrameSize {
     uint32_t height;
 };
 
-// The 32-bit big-endian number at `bytes`, as PNG stores lengths and sizes.
-uint32_t ReadBig32(const uint8_t* bytes);
-
 // The size a frame file declares in its first `size` bytes: nothing unless they begin with the
 // PNG signature and a 13-byte IHDR chunk whose width and height are each 1 to kMaxFrameSide
 // and make no more than kMaxFramePixels.

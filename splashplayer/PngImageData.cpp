@@ -2,6 +2,8 @@
 
 #include "PngFrameHeader.h"
 
+#include "win32/ByteOrder.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -116,7 +118,7 @@ bool PngImageDataFits(const std::vector<uint8_t>& png) {
     const size_t size = png.size();
     size_t at = kSignatureBytes;
     while (size - at >= kChunkFrameBytes) {
-        const uint32_t length = ReadBig32(png.data() + at);
+        const uint32_t length = win32::ReadBigEndian32(png.data() + at);
         if (length > size - at - kChunkFrameBytes) return false;
         const uint8_t* type = png.data() + at + 4;
         if (std::memcmp(type, "IEND", 4) == 0) break;

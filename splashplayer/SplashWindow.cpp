@@ -3,7 +3,9 @@
 #include "FrameImage.h"
 #include "FrameNameLess.h"
 #include "GdiPlusHandles.h"
-#include "KernelHandle.h"
+
+#include "win32/FindHandle.h"
+#include "win32/WindowDC.h"
 
 #include <algorithm>
 
@@ -65,12 +67,12 @@ void SplashWindow::ScanFolder() {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW data;
     {
-        const splash::FindHandle find = splash::OwnFindHandle(FindFirstFileW((frameFolder_ + L"*.png").c_str(), &data));
+        const win32::FindHandle find(FindFirstFileW((frameFolder_ + L"*.png").c_str(), &data));
         if (!find) return;
         do {
             if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || data.cFileName[0] == L'.') continue;
             names.emplace_back(data.cFileName);
-        } while (FindNextFileW(find.get(), &data));
+        } while (FindNextFileW(find.Get(), &data));
     }
     std::sort(names.begin(), names.end(), FrameNameLess);
     for (const auto& name : names) framePaths_.push_back(frameFolder_ + name);
@@ -100,7 +102,7 @@ bool SplashWindow::Create(HINSTANCE instance, HWND parent) {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_SCROLLBAR + 1));
     wc.lpszClassName = kClassName;
     if (RegisterClassExW(&wc) == 0) return false;
-    windowClass_ = splash::WindowClass(kClassName, splash::ClassUnregisterer{instance});
+    windowClass_ = win32::WindowClass(kClassName, win32::ClassUnregisterer{instance});
     window_.reset(CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, kClassName,
                                   WS_VISIBLE, 0, 0, 300, 300, parent, nullptr, instance, nullptr));
     LoadFrames();
@@ -123,7 +125,7 @@ void SplashWindow::LookUpLayeredUpdate() {
     }
 }
 
-bool SplashWindow::Run(HINSTANCE) {
+bool SplashWindow::Run(HINSTANCE /*instance*/) {
     if (frameCount_ == 0 || Window() == nullptr) return false;
     if (updateLayeredWindow_ == nullptr) LookUpLayeredUpdate();
 
@@ -133,7 +135,7 @@ bool SplashWindow::Run(HINSTANCE) {
     {
         RECT rect{};
         GetWindowRect(Window(), &rect);
-        splash::WindowDC dc(Window());
+        win32::WindowDC dc(Window());
         Gdiplus::GpGraphics* raw = nullptr;
         if (dc.Get() != nullptr && GdipCreateFromHDC(dc.Get(), &raw) == Gdiplus::Ok) {
             splash::GraphicsPtr graphics(raw);
@@ -206,7 +208,7 @@ void SplashWindow::PaintLayered(HDC paintDC, Gdiplus::GpImage* image, POINT dest
     }
     GdiFlush();
 
-    splash::WindowDC screen(nullptr);
+    win32::WindowDC screen(nullptr);
     SIZE size{frameWidth_, frameHeight_};
     POINT source{0, 0};
     POINT where = destination;

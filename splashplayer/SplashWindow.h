@@ -1,8 +1,8 @@
 #pragma once
-#include "WindowOwners.h"
-
 #include <windows.h>
 #include <gdiplus.h>
+
+#include "win32/WindowOwners.h"
 
 #include <cstdint>
 #include <string>
@@ -28,7 +28,9 @@ public:
     // exists and there is at least one frame.
     bool Create(HINSTANCE instance, HWND parent);
     // Plays until the end timer, a click or the loss of the window; false at once when there
-    // is nothing to show.
+    // is nothing to show. The entry passes the instance it gave Create; the class is
+    // unregistered for the instance it was registered with, which its owner keeps, so the
+    // argument is not read.
     bool Run(HINSTANCE instance);
 
     void LoadFrames();
@@ -60,8 +62,8 @@ private:
     uint32_t frameInterval_;
     uint32_t displayTime_;
     // The class outlives the window made of it: members go in reverse order.
-    splash::WindowClass windowClass_;
-    splash::WindowHandle window_;
+    win32::WindowClass windowClass_;
+    win32::WindowHandle window_;
     int frameWidth_ = 0;
     int frameHeight_ = 0;
     int frameIndex_ = 0;

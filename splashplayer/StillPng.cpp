@@ -2,6 +2,8 @@
 
 #include "PngFrameHeader.h"
 
+#include "win32/ByteOrder.h"
+
 #include <cstring>
 
 namespace splash {
@@ -44,7 +46,7 @@ bool KeepStillPng(std::vector<uint8_t>& png) {
     bool hasData = false;
     for (size_t chunks = 0; chunks < kMaxPngChunks; ++chunks) {
         if (size - at < kChunkFrameBytes) return false;
-        const uint32_t length = ReadBig32(bytes + at);
+        const uint32_t length = win32::ReadBigEndian32(bytes + at);
         if (length > kMaxChunkLength || length > size - at - kChunkFrameBytes) return false;
         const uint8_t* type = bytes + at + 4;
         const size_t whole = kChunkFrameBytes + length;

@@ -12,6 +12,7 @@
 #include "PngImageData.h"
 #include "StillPng.h"
 #include "testing/TempFolder.h"
+#include "win32/GdiPlusSession.h"
 
 #include <windows.h>
 #include <gdiplus.h>
@@ -122,9 +123,8 @@ bool CompareOpens(const std::wstring& path, int width, int height) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    Gdiplus::GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return 1;
+    const win32::GdiPlusSession gdiPlus;
+    if (!gdiPlus.Started()) return 1;
     bool ok = true;
     if (argc > 1) {
         for (int i = 1; i < argc; ++i) {
@@ -141,6 +141,5 @@ int wmain(int argc, wchar_t** argv) {
                  CompareOpens(path, size.first, size.second);
         }
     }
-    Gdiplus::GdiplusShutdown(token);
     return ok ? 0 : 1;
 }

@@ -1,9 +1,11 @@
 // Times one splash paint (PNG decode, draw into the off-screen surface, layered update) for
 // 600 x 400 frames with per-pixel alpha. Ends with 1 when the frames were not found or did not
 // decode: the paints would then time drawing nothing.
+#include "GdiPlusHandles.h"
 #include "GradientFrame.h"
 #include "SplashWindow.h"
 #include "testing/TempFolder.h"
+#include "win32/GdiPlusSession.h"
 
 #include <windows.h>
 #include <gdiplus.h>
@@ -21,9 +23,7 @@ int main() {
         if (!WriteGradientFrame(folder / (std::to_wstring(i) + L".png"), kWidth, kHeight, i)) return 1;
     }
 
-    Gdiplus::GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    const win32::GdiPlusSession gdiPlus;
     bool measured = false;
     {
         SplashWindow splash(folder.Path(), 1000, 60000);
@@ -51,11 +51,13 @@ int main() {
         int decoded = 0;
         for (int i = 0; i < kPaints && splash.FramePaths().size() == 3; ++i) {
             QueryPerformanceCounter(&before);
-            Gdiplus::GpImage* image = nullptr;
-            Gdiplus::DllExports::GdipLoadImageFromFile(splash.FramePaths()[i % 3].c_str(), &image);
             UINT width = 0;
-            Gdiplus::DllExports::GdipGetImageWidth(image, &width);
-            if (image != nullptr) Gdiplus::DllExports::GdipDisposeImage(image);
+            {
+                Gdiplus::GpImage* raw = nullptr;
+                Gdiplus::DllExports::GdipLoadImageFromFile(splash.FramePaths()[i % 3].c_str(), &raw);
+                const splash::ImagePtr image(raw);
+                Gdiplus::DllExports::GdipGetImageWidth(image.get(), &width);
+            }
             if (width == static_cast<UINT>(kWidth)) ++decoded;
             QueryPerformanceCounter(&after);
             decodeSum += 1000.0 * static_cast<double>(after.QuadPart - before.QuadPart) /
@@ -70,6 +72,5 @@ int main() {
         measured = decoded == kPaints;
         if (!measured) std::fprintf(stderr, "%d of %d frames decoded: no figure\n", decoded, kPaints);
     }
-    Gdiplus::GdiplusShutdown(token);
     return measured ? 0 : 1;
 }

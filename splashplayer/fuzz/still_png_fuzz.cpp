@@ -7,6 +7,7 @@
 #include "PngFrameHeader.h"
 #include "PngImageData.h"
 #include "StillPng.h"
+#include "win32/ByteOrder.h"
 
 #include <zlib.h>
 
@@ -52,7 +53,7 @@ Bytes Serialise(const std::vector<Chunk>& chunks) {
 std::vector<Chunk> Parse(const Bytes& png) {
     std::vector<Chunk> chunks;
     for (size_t at = 8; png.size() - at >= 12;) {
-        const uint32_t length = splash::ReadBig32(png.data() + at);
+        const uint32_t length = win32::ReadBigEndian32(png.data() + at);
         if (length > png.size() - at - 12) break;
         chunks.push_back({std::string(png.begin() + at + 4, png.begin() + at + 8),
                           Bytes(png.begin() + at + 8, png.begin() + at + 8 + length)});
@@ -74,7 +75,7 @@ std::optional<Bytes> ModelKeep(const Bytes& png) {
     size_t at = 8;
     for (size_t n = 0; n < splash::kMaxPngChunks; ++n) {
         if (png.size() < at + 12) return std::nullopt;
-        const uint64_t length = splash::ReadBig32(png.data() + at);
+        const uint64_t length = win32::ReadBigEndian32(png.data() + at);
         if (length > 0x7FFFFFFF || at + 12 + length > png.size()) return std::nullopt;
         const std::string type(png.begin() + at + 4, png.begin() + at + 8);
         if (type == "IEND") {

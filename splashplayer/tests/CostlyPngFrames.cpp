@@ -1,6 +1,7 @@
 #include "CostlyPngFrames.h"
 
 #include "testing/PngFixture.h"
+#include "win32/ByteOrder.h"
 
 #include <algorithm>
 #include <utility>
@@ -12,12 +13,6 @@ namespace {
 constexpr size_t kSignatureBytes = 8;
 constexpr size_t kChunkFrameBytes = 12;  // length, type and CRC around the data
 constexpr size_t kHeaderChunkEnd = kSignatureBytes + kChunkFrameBytes + 13;
-
-uint32_t ReadBig32(const std::string& bytes, size_t at) {
-    uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
-    return value;
-}
 
 void AppendBig32(std::string& out, uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(value >> shift));
@@ -91,7 +86,7 @@ std::string WithChunksAfterHeader(const std::string& png, const std::string& chu
 
 std::string WithDataSplit(const std::string& png, size_t pieceBytes) {
     if (png.size() < kHeaderChunkEnd + kChunkFrameBytes || pieceBytes == 0) return {};
-    const size_t dataLength = ReadBig32(png, kHeaderChunkEnd);
+    const size_t dataLength = win32::ReadBigEndian32(reinterpret_cast<const uint8_t*>(png.data()) + kHeaderChunkEnd);
     const size_t dataStart = kHeaderChunkEnd + 8;
     const size_t dataEnd = dataStart + dataLength;
     if (png.compare(kHeaderChunkEnd + 4, 4, "IDAT") != 0 || dataEnd + 4 > png.size()) return {};

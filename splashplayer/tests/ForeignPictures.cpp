@@ -1,7 +1,7 @@
 #include "ForeignPictures.h"
 
 #include "GdiPlusHandles.h"
-#include "GdiPlusSession.h"
+#include "win32/GdiPlusSession.h"
 
 #include <cstring>
 #include <optional>
@@ -59,7 +59,7 @@ bool WriteMetafile(const std::wstring& path, int widthMm, int heightMm) {
 
 bool WriteEncodedPicture(const std::wstring& path, const wchar_t* mimeType, int width, int height, COLORREF colour) {
     // GDI+ for this encoding alone: the callers need not have started it.
-    const GdiPlusSession gdiPlus;
+    const win32::GdiPlusSession gdiPlus;
     return gdiPlus.Started() && EncodeSolidPicture(path, mimeType, width, height, colour);
 }
 

@@ -1,7 +1,7 @@
 #include "PictureCorpus.h"
 
-#include "KernelHandle.h"
 #include "testing/PeerPath.h"
+#include "win32/FindHandle.h"
 
 #include <windows.h>
 
@@ -12,11 +12,11 @@ namespace splash_tests {
 std::vector<std::wstring> CorpusPngNames() {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW data;
-    const splash::FindHandle find = splash::OwnFindHandle(FindFirstFileW(CorpusPath(L"*.png").c_str(), &data));
+    const win32::FindHandle find(FindFirstFileW(CorpusPath(L"*.png").c_str(), &data));
     if (!find) return names;
     do {
         if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.emplace_back(data.cFileName);
-    } while (FindNextFileW(find.get(), &data));
+    } while (FindNextFileW(find.Get(), &data));
     std::sort(names.begin(), names.end());
     return names;
 }

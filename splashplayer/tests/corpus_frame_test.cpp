@@ -1,7 +1,7 @@
 // Every PNG of the picture corpus opens as a frame, pixel for pixel as GDI+ decodes the file.
 #include "FrameImage.h"
-#include "GdiPlusSession.h"
 #include "PictureCorpus.h"
+#include "win32/GdiPlusSession.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ TEST(PictureCorpus, HoldsPngs) { EXPECT_FALSE(splash_tests::CorpusPngNames().emp
 class CorpusFrameTest : public ::testing::TestWithParam<std::wstring> {
 protected:
     void SetUp() override { ASSERT_TRUE(gdiPlus_.Started()); }
-    splash_tests::GdiPlusSession gdiPlus_;
+    win32::GdiPlusSession gdiPlus_;
 };
 
 TEST_P(CorpusFrameTest, OpensAsTheFileDecodes) {

@@ -3,8 +3,6 @@
 #include "CostlyPngFrames.h"
 #include "ForeignPictures.h"
 #include "GdiPlusHandles.h"
-#include "GdiPlusSession.h"
-#include "KernelHandle.h"
 #include "PictureCorpus.h"
 #include "testing/CaseName.h"
 #include "testing/ChildRun.h"
@@ -12,6 +10,10 @@
 #include "testing/ProcessWindows.h"
 #include "testing/TempFolder.h"
 #include "testing/WaitUntil.h"
+#include "win32/GdiPlusSession.h"
+#include "win32/UniqueHandle.h"
+#include "win32/WindowDC.h"
+#include "win32/WindowOwners.h"
 
 #include <gtest/gtest.h>
 #include <psapi.h>
@@ -42,10 +44,8 @@ RECT WindowRect(HWND window) {
 POINT CenterOf(const RECT& rect) { return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
 
 COLORREF ScreenPixel(POINT at) {
-    HDC screen = GetDC(nullptr);
-    const COLORREF pixel = GetPixel(screen, at.x, at.y);
-    ReleaseDC(nullptr, screen);
-    return pixel;
+    const win32::WindowDC screen(nullptr);
+    return GetPixel(screen.Get(), at.x, at.y);
 }
 
 // A splash window that has been centred: caption and border gone, moved off the 300 x 300
@@ -116,9 +116,7 @@ protected:
     // A Dawnelo started outside these tests in the same Wine prefix holds the single-instance
     // mutex, and every start here would end at once with -1 and show nothing.
     void SetUp() override {
-        HANDLE other = OpenMutexW(SYNCHRONIZE, FALSE, L"Dawnelo");
-        if (other != nullptr) {
-            CloseHandle(other);
+        if (win32::UniqueHandle(OpenMutexW(SYNCHRONIZE, FALSE, L"Dawnelo"))) {
             FAIL() << "another Dawnelo is running in this Wine prefix; these tests need it ended";
         }
     }
@@ -191,7 +189,7 @@ TEST_F(DawneloProgramTest, SecondInstanceExitsWithMinusOneAndShowsNothing) {
 // An event (or any object of another kind) holding the name gives no mutex at all: that run
 // must give way as to a running splash, not play beside whatever holds the name.
 TEST_F(DawneloProgramTest, NameHeldByAnEventCountsAsARunningInstance) {
-    const splash::KernelHandle event(CreateEventW(nullptr, TRUE, FALSE, L"Dawnelo"));
+    const win32::UniqueHandle event(CreateEventW(nullptr, TRUE, FALSE, L"Dawnelo"));
     ASSERT_TRUE(event);
     ASSERT_TRUE(WriteSolidPng(frames_ / L"1.png", 32, 32, 200, 30, 30));
     const DWORD start = GetTickCount();
@@ -274,16 +272,16 @@ TEST_F(DawneloProgramTest, SplashTakesTheForegroundAndStaysInFront) {
     EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == splash; }, kWindowTimeoutMs));
 
     const RECT rect = WindowRect(splash);
-    HWND cover = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE | SS_NOTIFY, rect.left - 20,
-                                 rect.top - 20, rect.right - rect.left + 40, rect.bottom - rect.top + 40, nullptr,
-                                 nullptr, nullptr, nullptr);
+    const win32::WindowHandle coverOwner(CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE | SS_NOTIFY,
+                                                         rect.left - 20, rect.top - 20, rect.right - rect.left + 40,
+                                                         rect.bottom - rect.top + 40, nullptr, nullptr, nullptr, nullptr));
+    const HWND cover = coverOwner.get();
     ASSERT_NE(cover, nullptr);
     SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     SetForegroundWindow(cover);
     EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == cover; }, kWindowTimeoutMs));
     EXPECT_EQ(WindowFromPoint(POINT{rect.left - 10, rect.top - 10}), cover);
     EXPECT_EQ(WindowFromPoint(CenterOf(rect)), splash);
-    DestroyWindow(cover);
 }
 
 // Frames of their own colours, sampled at the window's centre, show the order of the paints:
@@ -494,7 +492,7 @@ struct CorpusPicture {
 // The size and centre colour of a picture as GDI+ decodes the file itself.
 CorpusPicture DecodeCorpusPicture(const std::wstring& path) {
     CorpusPicture picture;
-    const splash_tests::GdiPlusSession gdiPlus;
+    const win32::GdiPlusSession gdiPlus;
     Gdiplus::GpImage* raw = nullptr;
     if (!gdiPlus.Started() || Gdiplus::DllExports::GdipLoadImageFromFile(path.c_str(), &raw) != Gdiplus::Ok) {
         return picture;

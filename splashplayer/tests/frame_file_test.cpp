@@ -1,14 +1,13 @@
 // Reading a frame file: only ordinary disk files are read, before anything else is done.
 #include "FrameFile.h"
-#include "KernelHandle.h"
 #include "testing/TempFolder.h"
+#include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 
-using splash::KernelHandle;
 using splash::ReadFrameFile;
 
 namespace {
@@ -20,15 +19,15 @@ const std::string kPngStart("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0\x40\0\0\0\x30
 
 // Writes `bytes` to a connected overlapped pipe; true when all were written within the bound.
 bool WriteToPipe(HANDLE pipe, const std::string& bytes) {
-    const KernelHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const win32::UniqueHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     OVERLAPPED overlapped{};
-    overlapped.hEvent = done.get();
+    overlapped.hEvent = done.Get();
     DWORD written = 0;
     if (!WriteFile(pipe, bytes.data(), static_cast<DWORD>(bytes.size()), nullptr, &overlapped) &&
         GetLastError() != ERROR_IO_PENDING) {
         return false;
     }
-    if (WaitForSingleObject(done.get(), kWriterHoldsMs) != WAIT_OBJECT_0) {
+    if (WaitForSingleObject(done.Get(), kWriterHoldsMs) != WAIT_OBJECT_0) {
         CancelIo(pipe);
         return false;
     }
@@ -39,30 +38,30 @@ bool WriteToPipe(HANDLE pipe, const std::string& bytes) {
 // refuse it at once, not wait for the writer to stop.
 TEST(FrameFileKinds, PipeIsRefusedWhileItsWriterHoldsIt) {
     const std::wstring name = L"\\\\.\\pipe\\dawnelo-frame-" + std::to_wstring(GetCurrentProcessId());
-    const KernelHandle pipe = splash::OwnFileHandle(CreateNamedPipeW(
+    const win32::UniqueHandle pipe(CreateNamedPipeW(
         name.c_str(), PIPE_ACCESS_OUTBOUND | FILE_FLAG_OVERLAPPED, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr));
     ASSERT_TRUE(pipe);
-    const KernelHandle connected(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const win32::UniqueHandle connected(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     OVERLAPPED overlapped{};
-    overlapped.hEvent = connected.get();
-    ConnectNamedPipe(pipe.get(), &overlapped);
+    overlapped.hEvent = connected.Get();
+    ConnectNamedPipe(pipe.Get(), &overlapped);
     const DWORD connectError = GetLastError();
 
-    const KernelHandle readerDone(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const win32::UniqueHandle readerDone(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     bool read = true;
     std::thread reader([&] {
         read = ReadFrameFile(name).has_value();
-        SetEvent(readerDone.get());
+        SetEvent(readerDone.Get());
     });
     // Once the reader is connected the writer sends the start, unless the reader is gone again.
     if (connectError == ERROR_IO_PENDING) {
-        const HANDLE events[] = {connected.get(), readerDone.get()};
+        const HANDLE events[] = {connected.Get(), readerDone.Get()};
         WaitForMultipleObjects(2, events, FALSE, kWriterHoldsMs);
     }
-    if (WaitForSingleObject(readerDone.get(), 0) != WAIT_OBJECT_0) WriteToPipe(pipe.get(), kPngStart);
-    const bool returnedWhileHeld = WaitForSingleObject(readerDone.get(), kWriterHoldsMs) == WAIT_OBJECT_0;
-    CancelIo(pipe.get());
-    DisconnectNamedPipe(pipe.get());  // ends a read that still waits
+    if (WaitForSingleObject(readerDone.Get(), 0) != WAIT_OBJECT_0) WriteToPipe(pipe.Get(), kPngStart);
+    const bool returnedWhileHeld = WaitForSingleObject(readerDone.Get(), kWriterHoldsMs) == WAIT_OBJECT_0;
+    CancelIo(pipe.Get());
+    DisconnectNamedPipe(pipe.Get());  // ends a read that still waits
     reader.join();
     EXPECT_TRUE(returnedWhileHeld) << "the reader waited for the pipe's writer";
     EXPECT_FALSE(read);

@@ -1,8 +1,8 @@
 #include "ForeignPictures.h"
-#include "GdiPlusSession.h"
 #include "SplashWindow.h"
 #include "testing/PngFixture.h"
 #include "testing/TempFolder.h"
+#include "win32/GdiPlusSession.h"
 
 #include <gtest/gtest.h>
 #include <gdiplus.h>
@@ -44,7 +44,7 @@ protected:
         EXPECT_EQ(splash.FrameHeight(), 0);
     }
 
-    splash_tests::GdiPlusSession gdiPlus_;
+    win32::GdiPlusSession gdiPlus_;
     TempFolder folder_;
 };
 

@@ -1,9 +1,9 @@
 // Opening one frame file: what is decoded is what was read and checked, and the read is bounded.
 #include "CostlyPngFrames.h"
 #include "FrameImage.h"
-#include "GdiPlusSession.h"
 #include "testing/CaseName.h"
 #include "testing/TempFolder.h"
+#include "win32/GdiPlusSession.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ protected:
         EXPECT_EQ(argb, pixel);
     }
 
-    splash_tests::GdiPlusSession gdiPlus_;
+    win32::GdiPlusSession gdiPlus_;
     TempFolder folder_;
 };
 

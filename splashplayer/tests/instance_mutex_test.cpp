@@ -1,4 +1,4 @@
-#include "InstanceMutex.h"
+#include "win32/InstanceMutex.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
-using splash::KernelHandle;
-using splash::TakeInstanceMutex;
+using win32::TakeInstanceMutex;
+using win32::UniqueHandle;
 
 namespace {
 
@@ -23,18 +23,18 @@ std::wstring UniqueName() {
 
 TEST(DawneloInstanceMutexTest, FreeNameGivesAnOwnedMutex) {
     const std::wstring name = UniqueName();
-    const KernelHandle mutex = TakeInstanceMutex(name.c_str());
+    const UniqueHandle mutex = TakeInstanceMutex(name.c_str());
     ASSERT_TRUE(mutex);
     // Initially owned: another thread cannot have it.
     DWORD otherThreadWait = 0;
-    std::thread([&] { otherThreadWait = WaitForSingleObject(mutex.get(), 0); }).join();
+    std::thread([&] { otherThreadWait = WaitForSingleObject(mutex.Get(), 0); }).join();
     EXPECT_EQ(otherThreadWait, static_cast<DWORD>(WAIT_TIMEOUT));
-    EXPECT_TRUE(KernelHandle(OpenMutexW(SYNCHRONIZE, FALSE, name.c_str())));
+    EXPECT_TRUE(UniqueHandle(OpenMutexW(SYNCHRONIZE, FALSE, name.c_str())));
 }
 
 TEST(DawneloInstanceMutexTest, SecondTakeOfTheNameGivesNothing) {
     const std::wstring name = UniqueName();
-    const KernelHandle first = TakeInstanceMutex(name.c_str());
+    const UniqueHandle first = TakeInstanceMutex(name.c_str());
     ASSERT_TRUE(first);
     EXPECT_FALSE(TakeInstanceMutex(name.c_str()));
 }
@@ -49,11 +49,11 @@ class DawneloInstanceNameOfAnotherKindTest : public ::testing::TestWithParam<Oth
 
 TEST_P(DawneloInstanceNameOfAnotherKindTest, GivesNothing) {
     const std::wstring name = UniqueName();
-    const KernelHandle other(GetParam().create(name.c_str()));
+    const UniqueHandle other(GetParam().create(name.c_str()));
     ASSERT_TRUE(other);
     EXPECT_FALSE(TakeInstanceMutex(name.c_str()));
     // The name still belongs to the other object: no mutex was made behind it.
-    EXPECT_FALSE(KernelHandle(OpenMutexW(SYNCHRONIZE, FALSE, name.c_str())));
+    EXPECT_FALSE(UniqueHandle(OpenMutexW(SYNCHRONIZE, FALSE, name.c_str())));
 }
 
 INSTANTIATE_TEST_SUITE_P(

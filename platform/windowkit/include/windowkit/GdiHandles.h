@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "win32/WindowDC.h"
+
 namespace DuiLib {
 
 // Owns a GDI object (bitmap, font, brush, pen, region) and deletes it.
@@ -74,22 +76,7 @@ private:
 };
 
 // A window's DC from GetDC, released on destruction.
-class WindowDC {
-public:
-    explicit WindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
-    ~WindowDC() {
-        if (dc_ != nullptr) {
-            ReleaseDC(window_, dc_);
-        }
-    }
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
-    HDC Get() const { return dc_; }
-
-private:
-    HWND window_;
-    HDC dc_;
-};
+using WindowDC = win32::WindowDC;
 
 // Saves the DC state (clip region above all) and restores it on destruction.
 class ScopedDCState {
