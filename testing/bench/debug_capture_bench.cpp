@@ -1,7 +1,8 @@
 // How long the debugger of the process-level tests takes to read long debug-output strings: a
-// peer writes 20 strings of 60000 letters, then 20 wide strings of 30000, each run captured
-// whole. Prints the milliseconds of each run; ends with 1 when a run lost or cut a string.
-// Run by hand: wine64 <build>/bench/testing_debug_capture_bench.exe
+// peer writes <strings> (2 when not given) strings of 60000 letters, then as many wide strings
+// of 30000, each run captured whole. Prints the milliseconds of each run; ends with 1 when a run
+// lost or cut a string.
+// Run by hand: wine64 <build>/bench/testing_debug_capture_bench.exe [<strings>]
 #include "testing/ChildRun.h"
 #include "testing/DebugCapture.h"
 
@@ -9,13 +10,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cwchar>
 #include <string>
 
 using namespace testing_support;
 
 namespace {
-
-constexpr int kStrings = 20;
 
 // The peer is built beside the tests: <build>/tests, next to this program's <build>/bench.
 std::wstring PeerInTests() {
@@ -28,15 +28,15 @@ std::wstring PeerInTests() {
 }
 
 // Milliseconds to capture the peer's strings of one kind; negative when one was not read whole.
-double Capture(const wchar_t* kind, size_t length) {
+double Capture(const wchar_t* kind, size_t length, unsigned long count) {
     const std::wstring command = QuoteArgument(PeerInTests()) + L" " + kind + L" " + std::to_wstring(length) + L" " +
-                                 std::to_wstring(kStrings);
+                                 std::to_wstring(count);
     const auto started = std::chrono::steady_clock::now();
     DebugCapture capture(command);
     if (!capture.Started() || !capture.Wait(600000)) return -1;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     const std::vector<DebugString> strings = capture.Strings();
-    if (strings.size() != static_cast<size_t>(kStrings)) return -1;
+    if (strings.size() != count) return -1;
     for (const DebugString& string : strings) {
         if (string.text.size() != length) return -1;
     }
@@ -45,10 +45,11 @@ double Capture(const wchar_t* kind, size_t length) {
 
 }  // namespace
 
-int wmain() {
-    const double ansi = Capture(L"ansi", 60000);
-    const double wide = Capture(L"wide", 30000);
-    std::printf("%d strings of 60000 letters: %.0f ms; %d wide strings of 30000: %.0f ms\n", kStrings, ansi,
-                kStrings, wide);
+int wmain(int argc, wchar_t** argv) {
+    const unsigned long count = argc > 1 ? std::wcstoul(argv[1], nullptr, 10) : 2;
+    const double ansi = Capture(L"ansi", 60000, count);
+    const double wide = Capture(L"wide", 30000, count);
+    std::printf("%lu strings of 60000 letters: %.0f ms; %lu wide strings of 30000: %.0f ms\n", count, ansi, count,
+                wide);
     return ansi < 0 || wide < 0 ? 1 : 0;
 }
