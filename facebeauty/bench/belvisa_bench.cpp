@@ -111,7 +111,8 @@ double PlainPingPong() {
     QByteArray pending;
     RoundTrips trips;
     for (int i = 0; i < kRequests; ++i) {
-        if (!trips.time([&] { return WriteAll(connection.get(), message) && ReadMessage(connection.get(), pending); })) {
+        const int fd = connection.get();
+        if (!trips.time([&] { return WriteAll(fd, message) && ReadMessage(fd, pending); })) {
             return 0;
         }
     }
