@@ -1,8 +1,8 @@
 #include "ChildProcess.h"
 
-#include <windows.h>
+#include "win32/UniqueHandle.h"
 
-#include <memory>
+#include <windows.h>
 
 namespace child_process {
 
@@ -11,12 +11,11 @@ bool HasEnded(std::int64_t id) {
         return true;
     }
     // The owner's handle keeps the id from being reused while the child is its to collect.
-    const std::unique_ptr<void, decltype(&CloseHandle)> process(
-        OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id)), &CloseHandle);
-    if (process == nullptr) {
+    const win32::UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id)));
+    if (!process) {
         return true;
     }
-    return WaitForSingleObject(process.get(), 0) == WAIT_OBJECT_0;
+    return WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0;
 }
 
 }  // namespace child_process

@@ -20,11 +20,21 @@ EngineProcess::EngineProcess() {
 }
 
 EngineProcess::~EngineProcess() {
-    if (m_thread.isRunning()) {
-        close();
-        m_thread.quit();
+    if (m_stopRequested) {
+        // The thread was ended (or is ending) without the object's clean-up: once it has ended,
+        // it runs again to end the process there and delete the object where it was made. No
+        // call may be queued to it before it has ended: the call would wait for a loop that
+        // has stopped taking calls.
         m_thread.wait();
+        if (m_process != nullptr) {
+            m_thread.start(QThread::InheritPriority);
+        }
     }
+    // Every wait here is bounded: the calls queued to the thread wait for a process at most
+    // kCloseWaitMs and kEndWaitMs, and the thread ends with the last of them.
+    close();
+    m_thread.quit();
+    m_thread.wait();
 }
 
 template <typename Result, typename Operation>
@@ -73,6 +83,7 @@ bool EngineProcess::endProcess() {
 }
 
 void EngineProcess::stopThread(unsigned long waitMs) {
+    m_stopRequested = true;
     m_thread.quit();
     m_thread.wait(waitMs);
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -27,7 +28,8 @@ public:
     // Ends the process of the latest launch and drops its object; false when there was none.
     bool close();
     // Ends the thread and leaves the object as it is: for the end of the host process, when
-    // Qt may no longer run the object's clean-up.
+    // Qt may no longer run the object's clean-up. Destroying this object after it still ends
+    // the process and deletes its object on the thread (started once more for that).
     void stopThread(unsigned long waitMs);
 
 private:
@@ -41,4 +43,5 @@ private:
     std::once_flag m_threadStarted;
     QObject m_context;                    // lives on m_thread: queued calls run there
     std::unique_ptr<QProcess> m_process;  // touched on m_thread only
+    std::atomic<bool> m_stopRequested{false};
 };

@@ -1,5 +1,7 @@
 #include "ProcessTerminator.h"
 
+#include "UniqueFd.h"
+
 #include <dirent.h>
 #include <poll.h>
 #include <sys/syscall.h>
@@ -11,6 +13,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,21 +22,21 @@
 namespace process_terminator {
 namespace {
 
-// The process ids under /proc in ascending order, the order in which they were handed out.
-std::vector<pid_t> ProcessIds() {
-    std::vector<pid_t> ids;
-    DIR* proc = opendir("/proc");
-    if (proc == nullptr) {
-        return ids;
+// The entries of the folder whose names are process or thread ids, in ascending order (the
+// order in which they were handed out); nothing when the folder cannot be opened.
+std::optional<std::vector<pid_t>> NumberedEntries(const std::string& folder) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), &closedir);
+    if (listing == nullptr) {
+        return std::nullopt;
     }
-    while (const dirent* entry = readdir(proc)) {
+    std::vector<pid_t> ids;
+    while (const dirent* entry = readdir(listing.get())) {
         char* end = nullptr;
         const long id = std::strtol(entry->d_name, &end, 10);
         if (id > 0 && end != entry->d_name && *end == '\0') {
             ids.push_back(static_cast<pid_t>(id));
         }
     }
-    closedir(proc);
     std::sort(ids.begin(), ids.end());
     return ids;
 }
@@ -51,43 +55,15 @@ std::string ExecutableName(pid_t id) {
     return slash == std::string::npos ? target : target.substr(slash + 1);
 }
 
-// A file descriptor, closed when it goes.
-class ScopedFd {
-public:
-    explicit ScopedFd(int fd) : m_fd(fd) {}
-    ~ScopedFd() {
-        if (m_fd >= 0) {
-            close(m_fd);
-        }
-    }
-    ScopedFd(const ScopedFd&) = delete;
-    ScopedFd& operator=(const ScopedFd&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 // Whether the process has ended as a whole. After SIGKILL its main thread can show as a zombie
 // while its other threads still hold its files and sockets (a listening socket still accepts),
 // so only a process whose task list holds nothing but that zombie, or that is gone, has ended.
 bool HasEnded(pid_t id) {
-    const std::string tasks = "/proc/" + std::to_string(id) + "/task";
-    DIR* folder = opendir(tasks.c_str());
-    if (folder == nullptr) {
+    const auto tasks = NumberedEntries("/proc/" + std::to_string(id) + "/task");
+    if (!tasks) {
         return true;
     }
-    bool othersLeft = false;
-    while (const dirent* entry = readdir(folder)) {
-        char* end = nullptr;
-        const long task = std::strtol(entry->d_name, &end, 10);
-        if (task > 0 && end != entry->d_name && *end == '\0' && task != id) {
-            othersLeft = true;
-            break;
-        }
-    }
-    closedir(folder);
-    if (othersLeft) {
+    if (std::any_of(tasks->begin(), tasks->end(), [id](pid_t task) { return task != id; })) {
         return false;
     }
     std::ifstream stat("/proc/" + std::to_string(id) + "/stat");
@@ -128,13 +104,13 @@ void WaitForEndOfId(pid_t id, std::chrono::milliseconds waitForEnd) {
 }  // namespace
 
 Result TerminateFirstProcessNamed(const std::string& executableName, std::chrono::milliseconds waitForEnd) {
-    for (const pid_t id : ProcessIds()) {
+    for (const pid_t id : NumberedEntries("/proc").value_or(std::vector<pid_t>())) {
         if (ExecutableName(id) != executableName) {
             continue;
         }
         // Through a process descriptor when the system has them: it names this process even if
         // the id is handed on, and tells when every thread of it has ended.
-        const ScopedFd pidfd(static_cast<int>(syscall(SYS_pidfd_open, id, 0)));
+        const UniqueFd pidfd(static_cast<int>(syscall(SYS_pidfd_open, id, 0)));
         // The walk ends at the first match, also when that process has ended since the listing
         // (its id may even name another process by now): nothing is left to terminate.
         if (pidfd.get() < 0 && errno == ESRCH) {

@@ -1,66 +1,26 @@
 #include "ProcessTerminator.h"
 
+#include "win32/TextConversion.h"
+#include "win32/UniqueHandle.h"
+
 #include <windows.h>
 #include <tlhelp32.h>
 
 #include <cwchar>
-#include <utility>
 
 namespace process_terminator {
-namespace {
-
-// Move-only owner of a kernel handle.
-class OwnedHandle {
-public:
-    explicit OwnedHandle(HANDLE handle = nullptr) : m_handle(handle) {}
-    ~OwnedHandle() { reset(); }
-    OwnedHandle(OwnedHandle&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
-    OwnedHandle& operator=(OwnedHandle&& other) noexcept {
-        if (this != &other) {
-            reset();
-            m_handle = std::exchange(other.m_handle, nullptr);
-        }
-        return *this;
-    }
-    OwnedHandle(const OwnedHandle&) = delete;
-    OwnedHandle& operator=(const OwnedHandle&) = delete;
-
-    HANDLE get() const { return m_handle; }
-    bool valid() const { return m_handle != nullptr && m_handle != INVALID_HANDLE_VALUE; }
-    void reset() {
-        if (valid()) {
-            CloseHandle(m_handle);
-        }
-        m_handle = nullptr;
-    }
-
-private:
-    HANDLE m_handle;
-};
-
-std::wstring Widen(const std::string& utf8) {
-    if (utf8.empty()) {
-        return {};
-    }
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-    return wide;
-}
-
-}  // namespace
 
 Result TerminateFirstProcessNamed(const std::string& executableName, std::chrono::milliseconds waitForEnd) {
-    const std::wstring wanted = Widen(executableName);
+    const std::wstring wanted = win32::WideFromUtf8(executableName);
     DWORD processId = 0;
     {
-        OwnedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-        if (!snapshot.valid()) {
+        const win32::UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+        if (!snapshot) {
             return {};
         }
         PROCESSENTRY32W entry{};
         entry.dwSize = sizeof(entry);
-        for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
+        for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry)) {
             if (std::wcscmp(entry.szExeFile, wanted.c_str()) == 0) {
                 processId = entry.th32ProcessID;
                 break;
@@ -72,14 +32,14 @@ Result TerminateFirstProcessNamed(const std::string& executableName, std::chrono
     }
     // Waiting for the end needs the right to synchronise with the process besides the right
     // to terminate it.
-    OwnedHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId));
-    if (!process.valid()) {
+    const win32::UniqueHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId));
+    if (!process) {
         return {Outcome::OpenFailed, GetLastError()};
     }
-    if (!TerminateProcess(process.get(), 0)) {
+    if (!TerminateProcess(process.Get(), 0)) {
         return {Outcome::KillFailed, GetLastError()};
     }
-    WaitForSingleObject(process.get(), static_cast<DWORD>(waitForEnd.count()));
+    WaitForSingleObject(process.Get(), static_cast<DWORD>(waitForEnd.count()));
     return {Outcome::Terminated, 0};
 }
 

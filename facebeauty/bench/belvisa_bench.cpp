@@ -4,6 +4,7 @@
 // engine in the same run. Ends with 1 when an answer was missing or the ping-pong did not run: a
 // rate of requests that were never answered would measure nothing.
 #include "BelvisaApi.h"
+#include "UniqueFd.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -60,23 +61,6 @@ private:
     std::vector<double> m_microseconds;
 };
 
-// Owner of a socket descriptor.
-class Socket {
-public:
-    Socket() : m_fd(socket(AF_INET, SOCK_STREAM, 0)) {}
-    ~Socket() {
-        if (m_fd >= 0) {
-            close(m_fd);
-        }
-    }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 bool WriteAll(int fd, const QByteArray& bytes) {
     for (qsizetype done = 0; done < bytes.size();) {
         const ssize_t n = write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
@@ -111,23 +95,24 @@ bool ReadMessage(int fd, QByteArray& pending) {
 // The same request/answer exchange over a blocking socket, without threads or queues: the
 // median round trip in microseconds, 0 when the exchange failed.
 double PlainPingPong() {
-    Socket socket;
+    const UniqueFd connection(socket(AF_INET, SOCK_STREAM, 0));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(56565);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+    if (connect(connection.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
         return 0;
     }
     const int on = 1;
-    setsockopt(socket.fd(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+    setsockopt(connection.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
     const QByteArray text =
         R"({"data":0,"event":"faceNum","request_type":1,"uuid":"{6a1f0d2c-3b4e-4c5d-8e6f-7a8b9c0d1e2f}"})";
     const QByteArray message = QByteArray::number(text.size()) + text;
     QByteArray pending;
     RoundTrips trips;
     for (int i = 0; i < kRequests; ++i) {
-        if (!trips.time([&] { return WriteAll(socket.fd(), message) && ReadMessage(socket.fd(), pending); })) {
+        const int fd = connection.get();
+        if (!trips.time([&] { return WriteAll(fd, message) && ReadMessage(fd, pending); })) {
             return 0;
         }
     }

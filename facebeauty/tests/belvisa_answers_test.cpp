@@ -2,8 +2,8 @@
 // letter case, null or missing "data", whole and fractional numbers, coordinates beside or
 // inside "data", and the empty answer.
 #include "BelvisaApi.h"
-#include "DebugCapture.h"
 #include "EngineSession.h"
+#include "QtMessageCapture.h"
 
 #include <QJsonDocument>
 
@@ -38,7 +38,7 @@ TEST_P(BelvisaFacePositionTest, ReadsTheTopLevelCoordinates) {
     const PositionCase& c = GetParam();
     EngineSession session(ScriptFor("facePos", c.reply));
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
-    DebugCapture debug;
+    QtMessageCapture debug;
     const FacePosition position = apiFaceBeautyGetFacePosition(0);
     EXPECT_EQ(position.left, c.expected.left);
     EXPECT_EQ(position.top, c.expected.top);
@@ -107,7 +107,7 @@ TEST_P(BelvisaFaceNumberTest, ReadsAWholeDataNumber) {
     const NumberCase& c = GetParam();
     EngineSession session(ScriptFor("faceNum", c.reply));
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
-    DebugCapture debug;
+    QtMessageCapture debug;
     EXPECT_EQ(apiFaceBeautyGetFaceNumber(), c.expected);
     QStringList own;
     for (const QString& line : debug.lines()) {

@@ -2,8 +2,8 @@
 // event call waits for room and then gives its event up, and while the engine reads again no
 // event is lost.
 #include "BelvisaApi.h"
-#include "DebugCapture.h"
 #include "EngineSession.h"
+#include "QtMessageCapture.h"
 #include "ShortWaits.h"
 
 #include <QFile>
@@ -71,7 +71,7 @@ TEST(BelvisaBacklog, AnEngineThatStopsReadingCostsAWaitAndOneEventNotMemory) {
     EngineSession session;
     const StalledEngine stalled(session);
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
-    const DebugCapture givenUp(QStringLiteral("gives up an event"));
+    const QtMessageCapture givenUp(QStringLiteral("gives up an event"));
     const qint64 residentBefore = ResidentBytes();
     // Far more than the bound and the system's buffers together hold.
     constexpr int kMostEvents = 400000;

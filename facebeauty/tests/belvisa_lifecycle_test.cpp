@@ -1,9 +1,9 @@
 // Start and close calls: when events go out, what requests get while unconnected, the engine's
 // command line, repeated starts, the start call's trace file and the connection count.
 #include "BelvisaApi.h"
-#include "DebugCapture.h"
 #include "EngineSession.h"
 #include "OwnProcess.h"
+#include "QtMessageCapture.h"
 #include "ShortWaits.h"
 
 #include <QDir>
@@ -71,7 +71,7 @@ private:
 TEST(BelvisaLifecycle, SimultaneousFirstCallsMakeOneWorkerThread) {
     RUN_IN_OWN_PROCESS();
     EngineSession session({}, EngineSession::Engine::Absent);
-    DebugCapture debug;
+    QtMessageCapture debug;
     std::atomic<bool> go{false};
     std::vector<std::thread> callers;
     for (int i = 0; i < 8; ++i) {
@@ -129,7 +129,7 @@ TEST(BelvisaLifecycle, RequestsAfterCloseGetTheEmptyAnswerAtOnce) {
     EngineSession session;
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
     ASSERT_EQ(apiFaceBeautyCloseEXE(), 1);
-    DebugCapture debug;
+    QtMessageCapture debug;
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 0);
     EXPECT_EQ(apiFaceBeautyGetFacePosition(1).left, 0.0f);
@@ -204,7 +204,7 @@ TEST(BelvisaLifecycle, StartWhileStillConnectedDoesNotWaitForever) {
 TEST(BelvisaLifecycle, TraceFileOfTwoStartCalls) {
     RUN_IN_OWN_PROCESS();
     EngineSession session;
-    DebugCapture debug;
+    QtMessageCapture debug;
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
     ASSERT_EQ(apiFaceBeautyCloseEXE(), 1);
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);

@@ -1,8 +1,8 @@
 // What the library puts on the wire: the exact compact JSON of every export, its byte count,
 // key order and the request uuids, as the engine stand-in received them over TCP.
 #include "BelvisaApi.h"
-#include "DebugCapture.h"
 #include "EngineSession.h"
+#include "QtMessageCapture.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -32,7 +32,7 @@ TEST_P(BelvisaEventMessageTest, ReachesTheEngineExactlyAndReturnsOne) {
     const EventCase& c = GetParam();
     EngineSession session;
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
-    DebugCapture debug;
+    QtMessageCapture debug;
     EXPECT_EQ(c.call(), 1);
     // A request after the event: the worker thread keeps their order, so once it is answered
     // the event has reached the engine.
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BelvisaRequestDebugLines, ImagePathIsQuotedAndEndsAfterTheAnswer) {
     EngineSession session(QJsonObject{{"url", QJsonObject{{"delayMs", 300}}}});
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
-    DebugCapture debug;
+    QtMessageCapture debug;
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(apiFaceBeautySetImagePath("a/b.png"), 1);
     EXPECT_GE(std::chrono::steady_clock::now() - started, 300ms) << "returns only after the answer";
@@ -134,7 +134,7 @@ TEST(BelvisaRequestDebugLines, ImagePathIsQuotedAndEndsAfterTheAnswer) {
 TEST(BelvisaRequestDebugLines, ExportImageShowsOnlyThePath) {
     EngineSession session;
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
-    DebugCapture debug;
+    QtMessageCapture debug;
     EXPECT_EQ(apiFaceBeautyExportImage("out/x", "name.png"), 1);
     EXPECT_TRUE(debug.contains(QStringLiteral("[apiFaceBeautyExportImage] export image: \"out/x\"")))
         << debug.lines().join('\n').toStdString();

@@ -3,8 +3,8 @@
 // last. Each instance runs in a process of its own under ctest, so that the first round of
 // each meets the first start of a process, which makes the application object.
 #include "BelvisaApi.h"
-#include "DebugCapture.h"
 #include "EngineSession.h"
+#include "QtMessageCapture.h"
 #include "ShortWaits.h"
 
 #include <QJsonObject>
@@ -66,7 +66,7 @@ TEST_P(BelvisaOverlapTest, StartAndCloseAtOnce) {
     EngineSession session(ScriptWithEngineX());
     for (int round = 0; round < kStartAndCloseRounds; ++round) {
         const int x = 100 + round;
-        DebugCapture debug;
+        QtMessageCapture debug;
         AtOnce([x] { EXPECT_EQ(apiFaceBeautyStartEXE(0, x, 0, 320, 240), 1); },
                [] { EXPECT_EQ(apiFaceBeautyCloseEXE(), 1); });
         // Which call ran last: the start call's connection wait ends it, the close call's trace

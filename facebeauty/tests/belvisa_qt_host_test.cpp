@@ -1,9 +1,9 @@
 // A host that is a Qt program itself, and hosts that start and close from different threads:
 // the library keeps to the host's application object and to Qt's threading rules.
 #include "BelvisaApi.h"
-#include "DebugCapture.h"
 #include "EngineSession.h"
 #include "OwnProcess.h"
+#include "QtMessageCapture.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -62,7 +62,7 @@ TEST(BelvisaQtHost, StartAndCloseOnDifferentThreadsRaiseNoQtWarning) {
     // The application object is made on the main thread, as hosts make theirs, and Qt's
     // remarks about its surroundings on that occasion are no concern here.
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
-    const DebugCapture warnings({}, DebugCapture::Messages::Warnings);
+    const QtMessageCapture warnings({}, QtMessageCapture::Messages::Warnings);
     // Requests and events from another thread all the while, over connections that come and go.
     std::atomic<bool> done{false};
     std::thread traffic([&done] {

@@ -2,8 +2,8 @@
 // messages to ignore, counts that end the handling of a read, counts beyond any message,
 // stray digits, bursts of messages, and answers that never come.
 #include "BelvisaApi.h"
-#include "DebugCapture.h"
 #include "EngineSession.h"
+#include "QtMessageCapture.h"
 #include "ShortWaits.h"
 
 #include <QJsonArray>
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BelvisaStream, AnswerThatNeverComesIsGivenUpWithTheEmptyAnswer) {
     EngineSession session(QJsonObject{{"faceNum", QJsonObject{{"noAnswer", true}}}});
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
-    DebugCapture debug;
+    QtMessageCapture debug;
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 0);
     const auto waited = std::chrono::steady_clock::now() - started;
@@ -279,7 +279,7 @@ TEST(BelvisaStream, AnswerBehindABurstInOneWriteArrivesInTime) {
 TEST(BelvisaStream, TraceOfTheRestOfAReadIsCapped) {
     EngineSession session(BurstBeforeFaceNum(300));
     ASSERT_EQ(apiFaceBeautyStartEXE(0, 0, 0, 320, 240), 1);
-    DebugCapture debug;
+    QtMessageCapture debug;
     EXPECT_EQ(apiFaceBeautyGetFaceNumber(), 1);
     const QStringList traces = debug.lines().filter(QRegularExpression(QStringLiteral("^receiveData ")));
     ASSERT_GE(traces.size(), 301) << "each read, and the rest after each of its messages but the last";

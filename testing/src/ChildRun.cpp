@@ -12,35 +12,30 @@ ChildRun::ChildRun(const std::wstring& commandLine, const std::wstring& workDir)
     buffer.push_back(L'\0');
     if (CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
                        workDir.empty() ? nullptr : workDir.c_str(), &si, &pi)) {
-        CloseHandle(pi.hThread);
-        process_ = pi.hProcess;
+        const win32::UniqueHandle thread(pi.hThread);
+        process_.Reset(pi.hProcess);
         processId_ = pi.dwProcessId;
     }
 }
 
 ChildRun::~ChildRun() {
-    if (process_ == nullptr) return;
-    if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
-        TerminateProcess(process_, 0xDEAD);
-        WaitForSingleObject(process_, 10000);
-    }
-    CloseHandle(process_);
+    Terminate();
 }
 
 bool ChildRun::Wait(DWORD timeoutMs) {
-    return process_ != nullptr && WaitForSingleObject(process_, timeoutMs) == WAIT_OBJECT_0;
+    return process_.Valid() && WaitForSingleObject(process_.Get(), timeoutMs) == WAIT_OBJECT_0;
 }
 
 DWORD ChildRun::ExitCode() const {
     DWORD code = STILL_ACTIVE;
-    if (process_ != nullptr) GetExitCodeProcess(process_, &code);
+    if (process_.Valid()) GetExitCodeProcess(process_.Get(), &code);
     return code;
 }
 
 void ChildRun::Terminate() {
-    if (process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
-        TerminateProcess(process_, 0xDEAD);
-        WaitForSingleObject(process_, 10000);
+    if (process_.Valid() && WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process_.Get(), 0xDEAD);
+        WaitForSingleObject(process_.Get(), 10000);
     }
 }
 

@@ -1,8 +1,14 @@
 #include "testing/DebugCapture.h"
 
+#include "win32/TextConversion.h"
+#include "win32/UniqueHandle.h"
+
 #include <winternl.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -18,26 +24,52 @@ bool ReadRemote(HANDLE process, const void* address, T* out, size_t count = 1) {
     return ReadProcessMemory(process, address, out, sizeof(T) * count, &read) && read == sizeof(T) * count;
 }
 
-std::wstring FromAnsi(const std::string& bytes) {
-    const int size = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring text(static_cast<size_t>(size > 0 ? size : 0), L'\0');
-    if (size > 0) MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), size);
-    return text;
+size_t PageSize() {
+    SYSTEM_INFO system{};
+    GetSystemInfo(&system);
+    return system.dwPageSize;
+}
+
+// The characters of a string of `charSize`-byte characters in the debuggee, up to its NUL or
+// `maxLength` characters, as raw bytes. Read one page at a time: no read reaches past the
+// page that holds the NUL, so a string that ends just before an unreadable page is read whole,
+// and one that runs into such a page is cut there.
+std::string ReadRemoteText(HANDLE process, const void* address, size_t maxLength, size_t charSize) {
+    static const size_t page = PageSize();
+    const uintptr_t start = reinterpret_cast<uintptr_t>(address);
+    const size_t maxBytes = maxLength * charSize;
+    std::string bytes;
+    size_t scanned = 0;  // bytes of whole characters that hold no NUL
+    while (bytes.size() < maxBytes) {
+        const uintptr_t at = start + bytes.size();
+        const size_t want = std::min(maxBytes - bytes.size(), page - at % page);
+        const size_t before = bytes.size();
+        bytes.resize(before + want);
+        SIZE_T read = 0;
+        if (!ReadProcessMemory(process, reinterpret_cast<const void*>(at), &bytes[before], want, &read) ||
+            read != want) {
+            break;
+        }
+        for (; bytes.size() - scanned >= charSize; scanned += charSize) {
+            const auto character = bytes.begin() + static_cast<std::ptrdiff_t>(scanned);
+            if (std::all_of(character, character + static_cast<std::ptrdiff_t>(charSize), [](char c) { return c == 0; })) {
+                bytes.resize(scanned);
+                return bytes;
+            }
+        }
+    }
+    bytes.resize(scanned);
+    return bytes;
 }
 
 std::string ReadRemoteAnsi(HANDLE process, const void* address, size_t maxLength) {
-    std::string text;
-    const char* at = static_cast<const char*>(address);
-    char c = 0;
-    while (text.size() < maxLength && ReadRemote(process, at + text.size(), &c) && c != '\0') text.push_back(c);
-    return text;
+    return ReadRemoteText(process, address, maxLength, 1);
 }
 
 std::wstring ReadRemoteWide(HANDLE process, const void* address, size_t maxLength) {
-    std::wstring text;
-    const wchar_t* at = static_cast<const wchar_t*>(address);
-    wchar_t c = 0;
-    while (text.size() < maxLength && ReadRemote(process, at + text.size(), &c) && c != L'\0') text.push_back(c);
+    const std::string bytes = ReadRemoteText(process, address, maxLength, sizeof(wchar_t));
+    std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
+    std::memcpy(text.data(), bytes.data(), text.size() * sizeof(wchar_t));
     return text;
 }
 
@@ -78,14 +110,20 @@ bool IsSystemProgram(const std::wstring& imagePath) {
     return length < MAX_PATH && StartsWithFolder(imagePath, folder, length);
 }
 
+// The file handle that a debug event hands to the debugger, to be closed by it.
+win32::UniqueHandle EventFile(const DEBUG_EVENT& event) {
+    switch (event.dwDebugEventCode) {
+    case CREATE_PROCESS_DEBUG_EVENT:
+        return win32::UniqueHandle(event.u.CreateProcessInfo.hFile);
+    case LOAD_DLL_DEBUG_EVENT:
+        return win32::UniqueHandle(event.u.LoadDll.hFile);
+    default:
+        return {};
+    }
+}
+
 // How a debug event of a process that is being let go is answered: as if no debugger were there.
 DWORD PassOn(const DEBUG_EVENT& event) {
-    if (event.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT && event.u.LoadDll.hFile != nullptr) {
-        CloseHandle(event.u.LoadDll.hFile);
-    }
-    if (event.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT && event.u.CreateProcessInfo.hFile != nullptr) {
-        CloseHandle(event.u.CreateProcessInfo.hFile);
-    }
     const bool exception = event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT &&
                            event.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT;
     return exception ? DBG_EXCEPTION_NOT_HANDLED : DBG_CONTINUE;
@@ -172,9 +210,10 @@ void DebugCapture::Loop(std::wstring commandLine, bool followChildren, std::wstr
     }
     changed_.notify_all();
     if (!created) return;
-    CloseHandle(info.hThread);
+    const win32::UniqueHandle started(info.hProcess);
+    const win32::UniqueHandle startedThread(info.hThread);
 
-    std::map<DWORD, HANDLE> running;  // process handles the system gives the debugger
+    std::map<DWORD, HANDLE> running;  // process handles the system gives the debugger, and closes
     std::set<DWORD> letGo;            // system processes, whose events may still be queued
     bool terminating = false;
     auto deadline = std::chrono::steady_clock::time_point::max();
@@ -194,6 +233,7 @@ void DebugCapture::Loop(std::wstring commandLine, bool followChildren, std::wstr
             if (terminating && std::chrono::steady_clock::now() > deadline) break;
             continue;
         }
+        const win32::UniqueHandle file = EventFile(event);
         if (event.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT) {
             if (event.dwProcessId != info.dwProcessId && IsSystemProgram(ImagePath(event.u.CreateProcessInfo.hProcess))) {
                 RecordSystemProcess(event.dwProcessId, event.u.CreateProcessInfo.hProcess);
@@ -211,10 +251,7 @@ void DebugCapture::Loop(std::wstring commandLine, bool followChildren, std::wstr
         DWORD continueStatus = DBG_CONTINUE;
         if (event.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT) {
             running[event.dwProcessId] = event.u.CreateProcessInfo.hProcess;
-            if (event.u.CreateProcessInfo.hFile != nullptr) CloseHandle(event.u.CreateProcessInfo.hFile);
             if (terminating) TerminateProcess(event.u.CreateProcessInfo.hProcess, 0xDEAD);
-        } else if (event.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT && event.u.LoadDll.hFile != nullptr) {
-            CloseHandle(event.u.LoadDll.hFile);
         }
         const auto found = running.find(event.dwProcessId);
         Record(event, found != running.end() ? found->second : nullptr, continueStatus);
@@ -227,7 +264,6 @@ void DebugCapture::Loop(std::wstring commandLine, bool followChildren, std::wstr
         finished_ = true;
     }
     changed_.notify_all();
-    CloseHandle(info.hProcess);
 }
 
 void DebugCapture::RecordSystemProcess(DWORD processId, HANDLE process) {
@@ -236,13 +272,18 @@ void DebugCapture::RecordSystemProcess(DWORD processId, HANDLE process) {
     systemProcesses_.push_back(seen);
 }
 
+// What is read of the debuggee is read before the lock is taken: readers of the records wait
+// only for the append, never for the debuggee's memory.
 void DebugCapture::Record(const DEBUG_EVENT& event, HANDLE process, DWORD& continueStatus) {
-    std::lock_guard<std::mutex> lock(mutex_);
     switch (event.dwDebugEventCode) {
-    case CREATE_PROCESS_DEBUG_EVENT:
-        processes_.push_back(Seen(event.dwProcessId, process));
+    case CREATE_PROCESS_DEBUG_EVENT: {
+        DebuggeeProcess seen = Seen(event.dwProcessId, process);
+        std::lock_guard<std::mutex> lock(mutex_);
+        processes_.push_back(std::move(seen));
         break;
-    case EXIT_PROCESS_DEBUG_EVENT:
+    }
+    case EXIT_PROCESS_DEBUG_EVENT: {
+        std::lock_guard<std::mutex> lock(mutex_);
         for (DebuggeeProcess& known : processes_) {
             if (known.processId == event.dwProcessId) {
                 known.ended = true;
@@ -250,12 +291,15 @@ void DebugCapture::Record(const DEBUG_EVENT& event, HANDLE process, DWORD& conti
             }
         }
         break;
+    }
     case OUTPUT_DEBUG_STRING_EVENT: {
         const OUTPUT_DEBUG_STRING_INFO& info = event.u.DebugString;
         const size_t length = info.nDebugStringLength;
-        std::wstring text = info.fUnicode ? ReadRemoteWide(process, info.lpDebugStringData, length)
-                                          : FromAnsi(ReadRemoteAnsi(process, info.lpDebugStringData, length));
-        strings_.push_back({event.dwProcessId, text});
+        std::wstring text =
+            info.fUnicode ? ReadRemoteWide(process, info.lpDebugStringData, length)
+                          : win32::WideFromCodePage(ReadRemoteAnsi(process, info.lpDebugStringData, length), CP_ACP);
+        std::lock_guard<std::mutex> lock(mutex_);
+        strings_.push_back({event.dwProcessId, std::move(text)});
         break;
     }
     case EXCEPTION_DEBUG_EVENT: {
@@ -266,8 +310,10 @@ void DebugCapture::Record(const DEBUG_EVENT& event, HANDLE process, DWORD& conti
         }
         continueStatus = DBG_EXCEPTION_NOT_HANDLED;
         if (record.ExceptionCode == kThreadNameException && record.NumberParameters >= 3) {
-            threadNames_.push_back({event.dwProcessId, static_cast<DWORD>(record.ExceptionInformation[2]),
-                                    ReadRemoteAnsi(process, reinterpret_cast<const void*>(record.ExceptionInformation[1]), 256)});
+            std::string name =
+                ReadRemoteAnsi(process, reinterpret_cast<const void*>(record.ExceptionInformation[1]), 256);
+            std::lock_guard<std::mutex> lock(mutex_);
+            threadNames_.push_back({event.dwProcessId, static_cast<DWORD>(record.ExceptionInformation[2]), std::move(name)});
         }
         break;
     }

@@ -1,6 +1,7 @@
 #include "testing/PeImports.h"
 
 #include "testing/TempFolder.h"
+#include "win32/ByteOrder.h"
 
 #include <windows.h>
 
@@ -20,13 +21,15 @@ class Reader {
 public:
     explicit Reader(const std::string& bytes) : bytes_(bytes) {}
     bool Has(uint64_t offset, uint64_t size) const { return offset <= bytes_.size() && size <= bytes_.size() - offset; }
-    uint16_t U16(uint64_t offset) const { return static_cast<uint16_t>(Byte(offset) | Byte(offset + 1) << 8); }
-    uint32_t U32(uint64_t offset) const { return U16(offset) | static_cast<uint32_t>(U16(offset + 2)) << 16; }
+    uint16_t U16(uint64_t offset) const { return win32::ReadLittleEndian16(At(offset)); }
+    uint32_t U32(uint64_t offset) const { return win32::ReadLittleEndian32(At(offset)); }
     uint64_t U64(uint64_t offset) const { return U32(offset) | static_cast<uint64_t>(U32(offset + 4)) << 32; }
     const std::string& Bytes() const { return bytes_; }
 
 private:
-    uint32_t Byte(uint64_t offset) const { return static_cast<unsigned char>(bytes_[static_cast<size_t>(offset)]); }
+    const uint8_t* At(uint64_t offset) const {
+        return reinterpret_cast<const uint8_t*>(bytes_.data()) + static_cast<size_t>(offset);
+    }
     const std::string& bytes_;
 };
 

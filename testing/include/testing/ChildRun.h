@@ -1,4 +1,6 @@
 #pragma once
+#include "win32/UniqueHandle.h"
+
 #include <windows.h>
 
 #include <string>
@@ -15,9 +17,9 @@ public:
     ChildRun(const ChildRun&) = delete;
     ChildRun& operator=(const ChildRun&) = delete;
 
-    bool Started() const { return process_ != nullptr; }
+    bool Started() const { return process_.Valid(); }
     DWORD ProcessId() const { return processId_; }
-    HANDLE Process() const { return process_; }
+    HANDLE Process() const { return process_.Get(); }
 
     // Waits up to `timeoutMs`; true when the process has ended.
     bool Wait(DWORD timeoutMs);
@@ -26,7 +28,7 @@ public:
     void Terminate();
 
 private:
-    HANDLE process_ = nullptr;
+    win32::UniqueHandle process_;
     DWORD processId_ = 0;
 };
 

@@ -4,13 +4,11 @@
 //   testing_spawn_peer hold <event name>    waits until the named event is set (at most a minute)
 // Ends with 0 when every start succeeded and every waited-for program ended.
 #include "testing/ChildRun.h"
-#include "testing/OwnedHandle.h"
+#include "win32/UniqueHandle.h"
 
 #include <windows.h>
 
 #include <string>
-
-using testing_support::OwnedHandle;
 
 namespace {
 
@@ -24,8 +22,8 @@ bool StartAndLeave(std::wstring commandLine) {
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
         return false;
     }
-    const OwnedHandle process(info.hProcess);
-    const OwnedHandle thread(info.hThread);
+    const win32::UniqueHandle process(info.hProcess);
+    const win32::UniqueHandle thread(info.hThread);
     return true;
 }
 
@@ -33,8 +31,8 @@ bool StartAndLeave(std::wstring commandLine) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc == 3 && std::wstring(argv[1]) == L"hold") {
-        const OwnedHandle event(OpenEventW(SYNCHRONIZE, FALSE, argv[2]));
-        return event != nullptr && WaitForSingleObject(event.get(), kLimitMs) == WAIT_OBJECT_0 ? 0 : 2;
+        const win32::UniqueHandle event(OpenEventW(SYNCHRONIZE, FALSE, argv[2]));
+        return event && WaitForSingleObject(event.Get(), kLimitMs) == WAIT_OBJECT_0 ? 0 : 2;
     }
     for (int i = 1; i < argc; ++i) {
         const std::wstring commandLine = argv[i];

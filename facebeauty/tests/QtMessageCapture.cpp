@@ -1,4 +1,4 @@
-#include "DebugCapture.h"
+#include "QtMessageCapture.h"
 
 #include <QMutexLocker>
 #include <QtGlobal>
@@ -8,11 +8,11 @@ namespace {
 QMutex g_mutex;
 QStringList g_lines;
 QString g_containing;
-DebugCapture::Messages g_messages = DebugCapture::Messages::Debug;
+QtMessageCapture::Messages g_messages = QtMessageCapture::Messages::Debug;
 
 bool Wanted(QtMsgType type) {
     const bool debug = type == QtDebugMsg || type == QtInfoMsg;
-    return debug == (g_messages == DebugCapture::Messages::Debug);
+    return debug == (g_messages == QtMessageCapture::Messages::Debug);
 }
 
 void Collect(QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -24,7 +24,7 @@ void Collect(QtMsgType type, const QMessageLogContext&, const QString& message) 
 
 }  // namespace
 
-DebugCapture::DebugCapture(const QString& containing, Messages messages) {
+QtMessageCapture::QtMessageCapture(const QString& containing, Messages messages) {
     QMutexLocker lock(&g_mutex);
     g_lines.clear();
     g_containing = containing;
@@ -32,11 +32,11 @@ DebugCapture::DebugCapture(const QString& containing, Messages messages) {
     qInstallMessageHandler(Collect);
 }
 
-DebugCapture::~DebugCapture() {
+QtMessageCapture::~QtMessageCapture() {
     qInstallMessageHandler(nullptr);
 }
 
-QStringList DebugCapture::lines() const {
+QStringList QtMessageCapture::lines() const {
     QMutexLocker lock(&g_mutex);
     return g_lines;
 }
