@@ -21,14 +21,25 @@ std::string RecordText(const char (&field)[N]) {
 
 std::wstring Number(int32_t value) { return std::to_wstring(value); }
 
+// The trace of a refused step whose result is not traced otherwise.
+std::wstring Refused(const wchar_t* call) { return std::wstring(L"引擎拒绝了 ") + call + L"，返回值:"; }
+
+// The borders complete the frame: a refusal of either is traced with the frame's text.
+constexpr wchar_t kFrameRefused[] = L"rdVESetFrameSize 失败，返回值:";
+
 }  // namespace
 
 AspectSize MainChromaKey::GetFrameSizeByType() { return AspectSizeOfCode(m_VideoSize); }
 
-bool MainChromaKey::EngineAccepted(int32_t result, const wchar_t* call) {
+bool MainChromaKey::EngineAccepted(int32_t result, const std::wstring& refusal) {
     if (result == 1) return true;
-    PrintDebugInfo(std::wstring(L"引擎拒绝了 ") + call + L"，返回值:" + Number(result));
+    PrintDebugInfo(refusal + Number(result));
     return false;
+}
+
+bool MainChromaKey::TracedAccepted(const wchar_t* call, int32_t result) {
+    PrintDebugInfo(call + (L" 返回值:" + Number(result)));
+    return result == 1;
 }
 
 bool MainChromaKey::CreateVirualVideo() {
@@ -42,14 +53,12 @@ bool MainChromaKey::CreateVirualVideo() {
         const FrameLayout layout = ComputeFrameLayout(FszFrame.cx, FszFrame.cy, GetFrameSizeByType());
         FszFrame.cx = layout.evenWidth;
         FszFrame.cy = layout.evenHeight;
-        int32_t r = rdVESetFrameSize(m_hVirual, layout.width, layout.height);
-        if (r != 1) PrintDebugInfo(L"rdVESetFrameSize 失败，返回值:" + Number(r));
-        accepted = r == 1;
+        accepted = EngineAccepted(rdVESetFrameSize(m_hVirual, layout.width, layout.height), kFrameRefused);
         // Borders worked out for a frame the engine refused would frame another picture.
         if (accepted && layout.hasBorders) {
-            r = rdVESetFrameAppendBlackSize(m_hVirual, layout.left, layout.top, layout.right, layout.bottom);
-            if (r != 1) PrintDebugInfo(L"rdVESetFrameSize 失败，返回值:" + Number(r));
-            accepted = r == 1;
+            accepted = EngineAccepted(
+                rdVESetFrameAppendBlackSize(m_hVirual, layout.left, layout.top, layout.right, layout.bottom),
+                kFrameRefused);
         }
     }
     PrintDebugInfo(L"EXIT CreateVirualVideo");
@@ -77,18 +86,13 @@ int32_t MainChromaKey::MakeChromaKeyVideo() {
         PrintDebugInfo(L"背景图无法读取");
         return 0;
     }
-    int32_t r = rdVESetMediaDisplayMode(media, 3);
-    PrintDebugInfo(L"rdVESetMediaDisplayMode 返回值:" + Number(r));
-    if (!EngineAccepted(r, L"rdVESetMediaDisplayMode") ||
-        !EngineAccepted(rdVESetMediaShowRect(media, SLIDE_RECT{0.0f, 0.0f, 1.0f, 1.0f}), L"rdVESetMediaShowRect")) {
+    if (!TracedAccepted(L"rdVESetMediaDisplayMode", rdVESetMediaDisplayMode(media, 3)) ||
+        !EngineAccepted(rdVESetMediaShowRect(media, SLIDE_RECT{0.0f, 0.0f, 1.0f, 1.0f}),
+                        Refused(L"rdVESetMediaShowRect")) ||
+        !TracedAccepted(L"rdVESetMediaTimeLine", rdVESetMediaTimeLine(media, 0, 0)) ||
+        !TracedAccepted(L"rdVEAddScene", rdVEAddScene(m_hVirual, scene))) {
         return 0;
     }
-    r = rdVESetMediaTimeLine(media, 0, 0);
-    PrintDebugInfo(L"rdVESetMediaTimeLine 返回值:" + Number(r));
-    if (!EngineAccepted(r, L"rdVESetMediaTimeLine")) return 0;
-    r = rdVEAddScene(m_hVirual, scene);
-    PrintDebugInfo(L"rdVEAddScene 返回值:" + Number(r));
-    if (!EngineAccepted(r, L"rdVEAddScene")) return 0;
 
     // Keyed scene: the green-screen video in its rectangle, its key colour taken out.
     const RDVE_HSCENE pip = rdVECreatePIPScene(0, m_TotalTime);
@@ -100,11 +104,11 @@ int32_t MainChromaKey::MakeChromaKeyVideo() {
         PrintDebugInfo(L"绿幕视频无法读取");
         return 0;
     }
-    if (!EngineAccepted(rdVESetMediaDisplayMode(media, 3), L"rdVESetMediaDisplayMode") ||
-        !EngineAccepted(rdVESetMediaCutTime(media, 0, m_TotalTime), L"rdVESetMediaCutTime") ||
-        !EngineAccepted(rdVESetMediaTimeLine(media, 0, 0), L"rdVESetMediaTimeLine") ||
+    if (!EngineAccepted(rdVESetMediaDisplayMode(media, 3), Refused(L"rdVESetMediaDisplayMode")) ||
+        !EngineAccepted(rdVESetMediaCutTime(media, 0, m_TotalTime), Refused(L"rdVESetMediaCutTime")) ||
+        !EngineAccepted(rdVESetMediaTimeLine(media, 0, 0), Refused(L"rdVESetMediaTimeLine")) ||
         !EngineAccepted(rdVESetMediaShowRect(media, m_VideoCoord.empty() ? SLIDE_RECT{0.0f, 0.0f, 1.0f, 1.0f} : m_PosRect),
-                        L"rdVESetMediaShowRect")) {
+                        Refused(L"rdVESetMediaShowRect"))) {
         return 0;
     }
 
@@ -124,8 +128,8 @@ int32_t MainChromaKey::MakeChromaKeyVideo() {
     }
     m_dbThreshold = EffectiveThreshold(m_dbThreshold);
     if (!EngineAccepted(rdVESetMediaChromaKey2(media, 1, key.red, key.green, key.blue, m_dbThreshold, 0.1),
-                        L"rdVESetMediaChromaKey2") ||
-        !EngineAccepted(rdVEAddScene(m_hVirual, pip), L"rdVEAddScene")) {
+                        Refused(L"rdVESetMediaChromaKey2")) ||
+        !EngineAccepted(rdVEAddScene(m_hVirual, pip), Refused(L"rdVEAddScene"))) {
         return 0;
     }
 
@@ -133,7 +137,7 @@ int32_t MainChromaKey::MakeChromaKeyVideo() {
         int64_t musicDuration = 0;
         TAUDIO_TRACK_INFO musicAudio{};
         TVIDEO_TRACK_INFO musicVideo{};
-        r =
+        const int32_t r =
             rdVEGetMediaInfoLite(WideStrToUtf8(m_BgmPath).get(), &musicDuration, &musicAudio, &musicVideo);
         const MusicTimes times = ComputeMusicTimes(m_TotalTime, musicDuration, m_BgmIsLoop != FALSE);
         rdVEAddAudioMedia(m_hVirual, WideStrToUtf8(m_BgmPath).get(), MusicVolume(m_Volume), times.t1, times.t2,
@@ -146,14 +150,14 @@ int32_t MainChromaKey::MakeChromaKeyVideo() {
     rdVESetVideoProfile(h, "high");
     rdVESetVideoCodec(h, RecordText(m_videoAttr.Vcodec).c_str());
     // The output's rate decides its number of frames: one the engine cannot keep is no output.
-    if (!EngineAccepted(rdVESetFPS(h, m_videoAttr.Framerate), L"rdVESetFPS")) return 0;
+    if (!EngineAccepted(rdVESetFPS(h, m_videoAttr.Framerate), Refused(L"rdVESetFPS"))) return 0;
     rdVESetVideoBitrate(h, m_videoAttr.Bitrate);
     rdVESetAudioCodec(h, RecordText(m_audioAttr.Acodec).c_str());
     rdVESetAudioBitrate(h, m_audioAttr.Bitrate);
     rdVESetAudioSamples(h, m_audioAttr.Samples);
     rdVESetAudioChannels(h, m_audioAttr.Channels);
-    r = rdVESetOutPath(h, WideStrToUtf8(m_VideoOutPutPath).get());
-    PrintDebugInfo(L"rdVESetOutPath 返回值:" + Number(r));
+    const int32_t outPathResult = rdVESetOutPath(h, WideStrToUtf8(m_VideoOutPutPath).get());
+    PrintDebugInfo(L"rdVESetOutPath 返回值:" + Number(outPathResult));
     PrintDebugInfo(L"输出目录:" + m_VideoOutPutPath);
 
     PrintDebugInfo(L"rdVEEditMedia---启动获取进度的线程");
@@ -161,7 +165,7 @@ int32_t MainChromaKey::MakeChromaKeyVideo() {
         m_hVirual, m_ProgressFilePath,
         std::vector<std::wstring>{m_ImagePath, m_OldVideoPath, m_BgmPath, m_VideoOutPutPath});
     progress->SetFreeOnTerminate(true);
-    UniqueHandle progressEnded = progress->DuplicateThreadHandle();
+    win32::UniqueHandle progressEnded = progress->DuplicateThreadHandle();
     if (progress->Start()) {
         progress.release();  // it frees itself from now on
     } else {
@@ -169,7 +173,7 @@ int32_t MainChromaKey::MakeChromaKeyVideo() {
     }
     PrintDebugInfo(L"rdVEEditMedia---线程启动完成，开始编辑");
 
-    r = rdVEEditMedia(h);
+    const int32_t r = rdVEEditMedia(h);
     PrintDebugInfo(L"rdVEEditMedia 返回值:" + Number(r));
     // Let the progress thread write its last line ("---100") and close the file before the
     // process ends; it never ends if the engine stops short of 100, hence the bound.

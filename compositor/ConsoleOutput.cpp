@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "Utf8.h"
+#include "win32/TextConversion.h"
 
 namespace mattivo {
 namespace {
@@ -19,9 +19,11 @@ void WriteBytes(DWORD stdHandle, const std::string& bytes) {
 void WriteConsoleLine(const std::wstring& text) {
     DWORD mode = 0;
     const bool console = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
-    WriteBytes(STD_OUTPUT_HANDLE, ToCodePage(text + L"\r\n", console ? GetConsoleOutputCP() : CP_ACP));
+    WriteBytes(STD_OUTPUT_HANDLE, win32::CodePageFromWide(text + L"\r\n", console ? GetConsoleOutputCP() : CP_ACP));
 }
 
-void WriteErrorLine(const std::wstring& text) { WriteBytes(STD_ERROR_HANDLE, ToCodePage(text + L"\r\n", CP_OEMCP)); }
+void WriteErrorLine(const std::wstring& text) {
+    WriteBytes(STD_ERROR_HANDLE, win32::CodePageFromWide(text + L"\r\n", CP_OEMCP));
+}
 
 }  // namespace mattivo

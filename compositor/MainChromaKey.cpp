@@ -1,9 +1,12 @@
 #include "MainChromaKey.h"
 
+#include <algorithm>
+
 #include "ConsoleOutput.h"
 #include "Conversions.h"
 #include "FormatSettings.h"
-#include "UniqueHandle.h"
+#include "win32/TextConversion.h"
+#include "win32/UniqueHandle.h"
 
 namespace mattivo {
 namespace {
@@ -21,12 +24,15 @@ std::wstring AsciiLower(std::wstring text) {
 // the other refuses. A device name (COM1, CON, NUL, a "\\.\" name) opens too, but is no disk
 // file: the engine would wait on a read from it for ever.
 bool IsExistingFile(const std::wstring& path) {
-    const UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    const win32::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     BY_HANDLE_FILE_INFORMATION information{};
     return file && GetFileType(file.Get()) == FILE_TYPE_DISK && GetFileInformationByHandle(file.Get(), &information) &&
            (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
+
+// A text as the engine takes it, in UTF-8 up to its first NUL (the engine reads C strings).
+std::string EngineText(const std::wstring& text) { return win32::Utf8FromWide(text.c_str()); }
 
 }  // namespace
 
@@ -113,14 +119,12 @@ void MainChromaKey::PrintDebugInfo(const std::wstring& strDebug) { OutputDebugIn
 void MainChromaKey::OutputDebugInfo(const std::wstring& strDebug) { OutputDebugStringW(strDebug.c_str()); }
 
 std::unique_ptr<char[]> MainChromaKey::WideStrToUtf8(const std::wstring& text) {
-    const int length = GetUtf8Length(text);
-    auto buffer = std::make_unique<char[]>(static_cast<size_t>(length > 0 ? length : 1));
-    if (length > 0) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, buffer.get(), length, nullptr, nullptr);
+    const std::string utf8 = EngineText(text);
+    auto buffer = std::make_unique<char[]>(utf8.size() + 1);  // zero-filled, so NUL-terminated
+    std::copy(utf8.begin(), utf8.end(), buffer.get());
     return buffer;
 }
 
-int MainChromaKey::GetUtf8Length(const std::wstring& text) {
-    return WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-}
+int MainChromaKey::GetUtf8Length(const std::wstring& text) { return static_cast<int>(EngineText(text).size()) + 1; }
 
 }  // namespace mattivo

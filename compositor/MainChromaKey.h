@@ -41,12 +41,16 @@ private:
     std::optional<VideoSnapshot> GetVideoSnapshot(const std::wstring& path, int64_t time, int32_t width,
                                                   int32_t height);
     std::optional<ColourValue> GetKeyColor();
+    // A new NUL-terminated UTF-8 copy of a text, up to its first NUL, for one engine call;
+    // GetUtf8Length is the copy's size in bytes, its NUL included.
     std::unique_ptr<char[]> WideStrToUtf8(const std::wstring& text);
     int GetUtf8Length(const std::wstring& text);
     // False when the engine refused the frame or its borders.
     bool CreateVirualVideo();
-    // True when the engine took a setting (result 1); traces the refusal otherwise.
-    bool EngineAccepted(int32_t result, const wchar_t* call);
+    // True when the engine took a step (result 1); otherwise traces `refusal` and the result.
+    bool EngineAccepted(int32_t result, const std::wstring& refusal);
+    // Traces a step's result, whatever it is, as "<call> 返回值:<result>"; true when it was 1.
+    bool TracedAccepted(const wchar_t* call, int32_t result);
     AspectSize GetFrameSizeByType();
     int32_t MakeChromaKeyVideo();
 

@@ -7,14 +7,14 @@
 #include "ConsoleOutput.h"
 #include "Conversions.h"
 #include "FormatSettings.h"
-#include "GdiPlusSession.h"
 #include "MattivoProgram.h"
+#include "win32/GdiPlusSession.h"
 #include <cstring>
 
 int wmain() {
     // Reals are read and written with the separator the user had when the program started.
     mattivo::DecimalSeparator();
-    const mattivo::GdiPlusSession gdiplus;
+    const win32::GdiPlusSession gdiplus;
     try {
         return mattivo::RunMattivo(mattivo::SplitArguments(GetCommandLineW()));
     } catch (const mattivo::ConversionError& error) {

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "Conversions.h"
-#include "Utf8.h"
+#include "win32/TextConversion.h"
 
 namespace mattivo {
 
@@ -29,8 +29,8 @@ bool IdentityOf(HANDLE file, Identity& identity) {
 
 // Opens an existing file or folder for no more than reading its attributes (and `access`),
 // sharing everything: a file the engine has open still counts.
-UniqueHandle OpenToCompare(const std::wstring& path, DWORD access = 0) {
-    return UniqueHandle(CreateFileW(path.c_str(), access | FILE_READ_ATTRIBUTES,
+win32::UniqueHandle OpenToCompare(const std::wstring& path, DWORD access = 0) {
+    return win32::UniqueHandle(CreateFileW(path.c_str(), access | FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
@@ -39,7 +39,7 @@ bool IsOneOf(const Identity& own, const std::vector<std::wstring>& paths) {
     for (const std::wstring& path : paths) {
         Identity other;
         if (path.empty()) continue;
-        const UniqueHandle file = OpenToCompare(path);
+        const win32::UniqueHandle file = OpenToCompare(path);
         if (file && IdentityOf(file.Get(), other) && other == own) return true;
     }
     return false;
@@ -47,7 +47,7 @@ bool IsOneOf(const Identity& own, const std::vector<std::wstring>& paths) {
 
 // Removes the file made under `path`, unless something else has taken that name meanwhile.
 void TakeBack(const std::wstring& path, const Identity& made) {
-    const UniqueHandle file = OpenToCompare(path, DELETE);
+    const win32::UniqueHandle file = OpenToCompare(path, DELETE);
     Identity now;
     if (!file || !IdentityOf(file.Get(), now) || !(now == made)) return;
     FILE_DISPOSITION_INFO remove{TRUE};
@@ -57,13 +57,13 @@ void TakeBack(const std::wstring& path, const Identity& made) {
 }  // namespace
 
 bool ProgressFile::Open(const std::wstring& path, const std::vector<std::wstring>& runFiles) {
-    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+    win32::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     const bool made = static_cast<bool>(file);
     if (!made) {
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return false;
-        file = UniqueHandle(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+        file = win32::UniqueHandle(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file) return false;
     }
@@ -84,7 +84,7 @@ bool ProgressFile::Open(const std::wstring& path, const std::vector<std::wstring
 
 bool ProgressFile::WriteLine(const std::wstring& text) {
     if (!file_) return false;
-    const std::string bytes = ToUtf8(text) + "\r\n";
+    const std::string bytes = win32::Utf8FromWide(text) + "\r\n";
     DWORD written = 0;
     return WriteFile(file_.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
            written == bytes.size();

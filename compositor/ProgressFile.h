@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 namespace mattivo {
 
@@ -21,7 +21,7 @@ public:
     bool WriteLine(const std::wstring& text);
 
 private:
-    UniqueHandle file_;
+    win32::UniqueHandle file_;
 };
 
 // The line for one progress value: "ExportProgress---" and the value in general format.

@@ -9,13 +9,13 @@ TThread::TThread()
 
 bool TThread::Start() { return handle_ && ResumeThread(handle_.Get()) != static_cast<DWORD>(-1); }
 
-UniqueHandle TThread::DuplicateThreadHandle() const {
+win32::UniqueHandle TThread::DuplicateThreadHandle() const {
     HANDLE copy = nullptr;
     if (!handle_ || !DuplicateHandle(GetCurrentProcess(), handle_.Get(), GetCurrentProcess(), &copy, SYNCHRONIZE,
                                      FALSE, 0)) {
         return {};
     }
-    return UniqueHandle(copy);
+    return win32::UniqueHandle(copy);
 }
 
 unsigned __stdcall TThread::ThreadProc(void* self) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 namespace mattivo {
 
@@ -18,7 +18,7 @@ public:
     bool Start();
     // A handle of the caller's own that is signalled when the thread has ended; to be taken
     // before Start, while the object surely exists.
-    UniqueHandle DuplicateThreadHandle() const;
+    win32::UniqueHandle DuplicateThreadHandle() const;
 
 protected:
     TThread();
@@ -27,7 +27,7 @@ protected:
 private:
     static unsigned __stdcall ThreadProc(void* self);
 
-    UniqueHandle handle_;
+    win32::UniqueHandle handle_;
     bool freeOnTerminate_ = false;
 };
 

@@ -13,11 +13,11 @@ src=platform/slidekernel
 out=build/fuzz
 mkdir -p "$out/work"
 flags=(-std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
-       -I"$src" -I/usr/include/stb -D_fseeki64=fseeko -D_ftelli64=ftello)
+       -I"$src" -Iplatform/win32/include -I/usr/include/stb -D_fseeki64=fseeko -D_ftelli64=ftello)
 # The decoder as the engine builds it: its int arithmetic wraps (-fwrapv).
 clang++ "${flags[@]}" -fwrapv -c "$src/StbImage.cpp" -o "$out/StbImage.o"
 clang++ "${flags[@]}" "$src/fuzz/picture_fuzz.cpp" "$src/PictureStructure.cpp" "$src/JpegTableCheck.cpp" \
-  "$src/DecodeBudget.cpp" "$out/StbImage.o" -o "$out/picture_fuzz"
+  "$src/DecodeBudget.cpp" platform/win32/src/FileWindow.cpp "$out/StbImage.o" -o "$out/picture_fuzz"
 if [ "${1:-}" = --replay ]; then
   shift
   exec "$out/picture_fuzz" -runs=1 "$@"

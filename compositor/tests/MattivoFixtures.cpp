@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "testing/TempFolder.h"
+#include "win32/TextConversion.h"
 
 #define STBI_WRITE_NO_STDIO
 #include <stb_image_write.h>
@@ -50,15 +51,6 @@ std::vector<std::string> SplitJournalArgs(const std::string& text) {
     }
     if (!current.empty() || !args.empty()) args.push_back(current);
     return args;
-}
-
-std::string InCodePage(const std::wstring& text, UINT codePage) {
-    if (text.empty()) return {};
-    const int length = static_cast<int>(text.size());
-    const int size = WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(codePage, 0, text.data(), length, out.data(), size, nullptr, nullptr);
-    return out;
 }
 
 }  // namespace
@@ -203,8 +195,8 @@ std::vector<JournalCall> CallsOf(const std::vector<JournalCall>& journal, const 
     return calls;
 }
 
-std::string Utf8(const std::wstring& text) { return InCodePage(text, CP_UTF8); }
+std::string Utf8(const std::wstring& text) { return win32::Utf8FromWide(text); }
 
-std::string AnsiBytes(const std::wstring& text) { return InCodePage(text, CP_ACP); }
+std::string AnsiBytes(const std::wstring& text) { return win32::CodePageFromWide(text, CP_ACP); }
 
 }  // namespace mattivo_test

@@ -4,6 +4,8 @@
 
 #include "testing/ChildRun.h"
 #include "testing/TempFolder.h"
+#include "win32/TextConversion.h"
+#include "win32/UniqueHandle.h"
 
 namespace mattivo_test {
 namespace {
@@ -36,10 +38,10 @@ std::vector<wchar_t> EnvironmentBlock(const Environment& overrides) {
     return block;
 }
 
-HANDLE InheritableFile(const std::wstring& path) {
+win32::UniqueHandle InheritableFile(const std::wstring& path) {
     SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
-    return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
+    return win32::UniqueHandle(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 // The text of an OUTPUT_DEBUG_STRING_EVENT, read from the debuggee's memory.
@@ -57,10 +59,7 @@ std::wstring DebugString(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& info) {
     ReadProcessMemory(process, info.lpDebugStringData, bytes.data(), length, &read);
     bytes.resize(read);
     while (!bytes.empty() && bytes.back() == '\0') bytes.pop_back();
-    const int size = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring text(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), size);
-    return text;
+    return win32::WideFromCodePage(bytes, CP_ACP);
 }
 
 // Runs the debug loop of a process started for debugging until it exits or time runs out;
@@ -73,10 +72,11 @@ bool DebugUntilExit(HANDLE process, std::vector<std::wstring>& traces) {
         DWORD status = DBG_CONTINUE;
         switch (event.dwDebugEventCode) {
             case CREATE_PROCESS_DEBUG_EVENT:
-                if (event.u.CreateProcessInfo.hFile != nullptr) CloseHandle(event.u.CreateProcessInfo.hFile);
+                // The debugger is handed the image file and must close it.
+                win32::UniqueHandle(event.u.CreateProcessInfo.hFile).Reset();
                 break;
             case LOAD_DLL_DEBUG_EVENT:
-                if (event.u.LoadDll.hFile != nullptr) CloseHandle(event.u.LoadDll.hFile);
+                win32::UniqueHandle(event.u.LoadDll.hFile).Reset();
                 break;
             case OUTPUT_DEBUG_STRING_EVENT:
                 traces.push_back(DebugString(process, event.u.DebugString));
@@ -102,8 +102,8 @@ RunResult RunMattivoRaw(const std::wstring& argumentText, const Environment& env
     const testing_support::TempFolder capture;
     const std::wstring outPath = capture / L"out.txt";
     const std::wstring errPath = capture / L"err.txt";
-    HANDLE out = InheritableFile(outPath);
-    HANDLE err = InheritableFile(errPath);
+    win32::UniqueHandle out = InheritableFile(outPath);
+    win32::UniqueHandle err = InheritableFile(errPath);
 
     std::wstring commandLine = L"\"" + testing_support::DistPath(L"Mattivo.exe") + L"\"";
     if (!argumentText.empty()) commandLine += L" " + argumentText;
@@ -115,28 +115,29 @@ RunResult RunMattivoRaw(const std::wstring& argumentText, const Environment& env
     si.cb = sizeof(si);
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    si.hStdOutput = out;
-    si.hStdError = err;
+    si.hStdOutput = out.Get();
+    si.hStdError = err.Get();
     PROCESS_INFORMATION pi{};
     RunResult result;
     const DWORD flags = CREATE_UNICODE_ENVIRONMENT | (traces ? DEBUG_ONLY_THIS_PROCESS : 0);
     const BOOL started =
         CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, TRUE, flags, block.data(), nullptr, &si, &pi);
-    CloseHandle(out);
-    CloseHandle(err);
+    // The child holds its own copies: the run's output is complete once it has ended.
+    out.Reset();
+    err.Reset();
     if (started) {
-        CloseHandle(pi.hThread);
+        const win32::UniqueHandle process(pi.hProcess);
+        const win32::UniqueHandle thread(pi.hThread);
         if (traces) {
-            DebugUntilExit(pi.hProcess, result.traces);
+            DebugUntilExit(process.Get(), result.traces);
             DebugActiveProcessStop(pi.dwProcessId);
         }
-        result.ended = WaitForSingleObject(pi.hProcess, traces ? 10000 : kRunTimeoutMs) == WAIT_OBJECT_0;
+        result.ended = WaitForSingleObject(process.Get(), traces ? 10000 : kRunTimeoutMs) == WAIT_OBJECT_0;
         if (!result.ended) {
-            TerminateProcess(pi.hProcess, 0xDEAD);
-            WaitForSingleObject(pi.hProcess, 10000);
+            TerminateProcess(process.Get(), 0xDEAD);
+            WaitForSingleObject(process.Get(), 10000);
         }
-        GetExitCodeProcess(pi.hProcess, &result.exitCode);
-        CloseHandle(pi.hProcess);
+        GetExitCodeProcess(process.Get(), &result.exitCode);
     }
     result.out = testing_support::ReadFileBytes(outPath);
     result.err = testing_support::ReadFileBytes(errPath);

@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "GdiPlusSession.h"
 #include "KeyColorVote.h"
+#include "win32/GdiPlusSession.h"
 
 namespace mattivo {
 namespace {
@@ -29,7 +29,7 @@ constexpr ColourValue Colour(uint8_t r, uint8_t g, uint8_t b) { return r | (g <<
 
 class KeyColorOfPictureTest : public ::testing::Test {
 protected:
-    GdiPlusSession gdiplus_;
+    win32::GdiPlusSession gdiplus_;
 };
 
 TEST_F(KeyColorOfPictureTest, OneColouredSquareWinsWhateverTheRestHolds) {

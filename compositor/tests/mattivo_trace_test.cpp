@@ -3,7 +3,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "MattivoJobFixture.h"
+#include "testing/PngFixture.h"
 
 namespace mattivo_test {
 namespace {
@@ -18,6 +21,13 @@ void ExpectTracesInOrder(const std::vector<std::wstring>& caught, const std::vec
         ASSERT_LT(next, caught.size()) << "missing or out of order: " << wanted;
         ++next;
     }
+}
+
+// How many caught traces name the engine call `call` (an ASCII name, which every code page keeps).
+size_t Naming(const std::vector<std::wstring>& caught, const std::wstring& call) {
+    return static_cast<size_t>(std::count_if(caught.begin(), caught.end(), [&](const std::wstring& trace) {
+        return trace.find(call) != std::wstring::npos;
+    }));
 }
 
 TEST(MattivoTraces, EveryStepOfTheJob) {
@@ -80,6 +90,62 @@ TEST(MattivoTraces, RefusedInputsAreTraced) {
         EXPECT_TRUE(CallsOf(job.Journal(), "rdVEEditMedia").empty());
     }
 }
+
+// A step of the background scene that the engine refuses ends the job before the export. The
+// step's trace, which shows its result whatever it is, is the one trace of the refusal.
+TEST(MattivoTraces, ARefusedBackgroundStepIsTracedOnce) {
+    for (const wchar_t* name : {L"rdVESetMediaDisplayMode", L"rdVESetMediaTimeLine", L"rdVEAddScene"}) {
+        const std::wstring call = name;
+        MattivoJobFixture job;
+        const RunResult run = job.Run(job.Arguments({L"-rgb", L"0,200,0"}), {{L"SLIDEKERNEL_REFUSE", call}}, true);
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(run.exitCode, static_cast<DWORD>(-1));
+        ExpectTracesInOrder(run.traces, {L"虚拟视频创建成功", call + L" 返回值:0"});
+        EXPECT_EQ(Naming(run.traces, call), 1u) << Utf8(call);
+        EXPECT_TRUE(CallsOf(job.Journal(), "rdVEEditMedia").empty());
+    }
+}
+
+struct RefusedFrameCase {
+    const char* name;
+    int width, height;  // of the green-screen picture
+    const wchar_t* aspect;  // "-sz"
+    const char* refused;
+    const wchar_t* refusedByTest;  // SLIDEKERNEL_REFUSE
+};
+
+void PrintTo(const RefusedFrameCase& c, std::ostream* os) { *os << c.name; }
+
+class MattivoRefusedFrame : public ::testing::TestWithParam<RefusedFrameCase> {};
+
+// The frame size, or the borders that fit the picture to it, refused by the engine: traced
+// once, with the frame's text for either, and the job ends before any scene is built.
+TEST_P(MattivoRefusedFrame, IsTracedOnceWithTheFramesText) {
+    const RefusedFrameCase& c = GetParam();
+    MattivoJobFixture job;
+    const std::wstring source = job.Path(L"source.png");
+    ASSERT_TRUE(testing_support::WriteLargeGreyPng(source, c.width, c.height, 120));
+    const RunResult run = job.Run({L"-imp", job.Background(), L"-vp", source, L"-out", job.Output(), L"-progress",
+                                   job.Progress(), L"-rgb", L"0,200,0", L"-sz", c.aspect},
+                                  {{L"SLIDEKERNEL_REFUSE", c.refusedByTest}}, true);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.exitCode, static_cast<DWORD>(-1));
+    const auto calls = CallsOf(job.Journal(), c.refused);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls.front().result, "0");
+    ExpectTracesInOrder(run.traces, {L"rdVEVirtualVideoCreate", L"rdVESetFrameSize 失败，返回值:0",
+                                     L"EXIT CreateVirualVideo"});
+    EXPECT_EQ(Naming(run.traces, L"rdVESetFrame"), 1u);
+    EXPECT_TRUE(CallsOf(job.Journal(), "rdVECreateScene").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MattivoRefusedFrame,
+    ::testing::Values(RefusedFrameCase{"SizeOverTheEnginesSide", 8194, 4610, L"169", "rdVESetFrameSize", L""},
+                      // A 10 x 18 frame in the 9:16 shape, with 11 columns of border each side.
+                      RefusedFrameCase{"Borders", 32, 18, L"916", "rdVESetFrameAppendBlackSize",
+                                       L"rdVESetFrameAppendBlackSize"}),
+    [](const ::testing::TestParamInfo<RefusedFrameCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace mattivo_test

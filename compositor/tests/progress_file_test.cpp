@@ -6,6 +6,7 @@
 
 #include "ProgressFile.h"
 #include "testing/TempFolder.h"
+#include "win32/UniqueHandle.h"
 
 namespace mattivo {
 namespace {
@@ -49,10 +50,9 @@ TEST(ProgressFile, OthersMayReadWhileItIsOpenButNotWrite) {
     ASSERT_TRUE(file.WriteLine(L"ExportProgress---1"));
     // Each line is in the file at once, not held in a buffer.
     EXPECT_EQ(testing_support::ReadFileBytes(path), "ExportProgress---1\r\n");
-    const HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, 0, nullptr);
-    EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
-    if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+    const win32::UniqueHandle writer(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                 nullptr, OPEN_EXISTING, 0, nullptr));
+    EXPECT_FALSE(writer);
 }
 
 // The run's inputs and output are never a progress file, whatever the spelling; a file made

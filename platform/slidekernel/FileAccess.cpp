@@ -4,6 +4,8 @@
 
 #include <io.h>
 
+#include "win32/TextConversion.h"
+
 namespace slidekernel {
 namespace {
 
@@ -20,28 +22,8 @@ bool IsOrdinaryDiskFile(FILE* file) {
 
 }  // namespace
 
-std::wstring WideFromUtf8(const std::string& text) {
-    if (text.empty()) return {};
-    const int count = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                          nullptr, 0);
-    if (count <= 0) return {};
-    std::wstring wide(static_cast<size_t>(count), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), count);
-    return wide;
-}
-
-std::string Utf8FromWide(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int length = static_cast<int>(text.size());
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return {};
-    std::string utf8(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), length, utf8.data(), size, nullptr, nullptr);
-    return utf8;
-}
-
 UniqueFile OpenFile(const std::string& utf8Path, const wchar_t* mode, int share) {
-    const std::wstring path = WideFromUtf8(utf8Path);
+    const std::wstring path = win32::WideFromUtf8(utf8Path);
     if (path.empty()) return UniqueFile{};
     UniqueFile file{_wfsopen(path.c_str(), mode, share)};
     if (file && !IsOrdinaryDiskFile(file.get())) file.reset();

@@ -12,11 +12,7 @@ struct FileCloser {
 };
 using UniqueFile = std::unique_ptr<FILE, FileCloser>;
 
-// The engine takes UTF-8 paths; Windows opens files by their UTF-16 names.
-std::wstring WideFromUtf8(const std::string& text);
-std::string Utf8FromWide(const std::wstring& text);
-
-// Opens a file by its UTF-8 path with a C runtime mode ("rb", "wb"); empty on failure and
+// Opens a file by its UTF-8 path (the engine takes UTF-8 paths; Windows opens UTF-16 names) with a C runtime mode ("rb", "wb"); empty on failure and
 // for anything but an ordinary disk file (a device such as COM1, CON or NUL is no file here).
 // `share` is what other programs may do with the file while it is open (_SH_DENYNO: all;
 // _SH_DENYWR: read it only, and the open fails while another program may write it).

@@ -5,7 +5,8 @@
 #include <io.h>
 
 #include "FileAccess.h"
-#include "WinHandle.h"
+#include "win32/TextConversion.h"
+#include "win32/UniqueHandle.h"
 
 namespace slidekernel {
 namespace {
@@ -17,11 +18,11 @@ struct Identity {
 };
 
 bool IdentityOf(const std::string& utf8Path, Identity& identity) {
-    const std::wstring path = WideFromUtf8(utf8Path);
+    const std::wstring path = win32::WideFromUtf8(utf8Path);
     if (path.empty()) return false;
     // No access asked and every sharing allowed: a file that others have open still counts.
-    const WinHandle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const win32::UniqueHandle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION information{};
     if (!file.Valid() || !GetFileInformationByHandle(file.Get(), &information)) return false;
     identity = Identity{information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "WinHandle.h"
+#include "win32/UniqueHandle.h"
 
 namespace slidekernel {
 namespace {
@@ -110,9 +110,9 @@ void JournalEntry::Append() {
     line_ += '\n';
     // One lock for the whole process keeps lines of concurrent calls whole.
     std::lock_guard<std::mutex> lock(JournalLock());
-    const WinHandle file{CreateFileW(path.c_str(), FILE_APPEND_DATA,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)};
+    const win32::UniqueHandle file{CreateFileW(path.c_str(), FILE_APPEND_DATA,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)};
     if (!file.Valid()) return;
     DWORD written = 0;
     WriteFile(file.Get(), line_.data(), static_cast<DWORD>(line_.size()), &written, nullptr);

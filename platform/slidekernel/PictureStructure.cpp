@@ -6,32 +6,33 @@
 #include <vector>
 
 #include "JpegTableCheck.h"
+#include "win32/ByteOrder.h"
+#include "win32/FileWindow.h"
 
 namespace slidekernel {
 namespace {
 
-// Reads the file front to back through a buffer, so that a JPEG's coded data can be walked
-// byte by byte without a call per byte.
+// How much of the file one read takes in.
+constexpr size_t kBlockBytes = 64 * 1024;
+
+// Walks the file front to back through a window on it, so that a JPEG's coded data can be
+// walked byte by byte without a call per byte.
 class Cursor {
 public:
-    Cursor(FILE* file, long long size) : file_(file), size_(size), buffer_(64 * 1024) {}
+    Cursor(FILE* file, long long size) : window_(file, size, kBlockBytes) {}
 
     void Rewind() { next_ = 0; }
     long long Position() const { return next_; }
-    long long Left() const { return size_ - next_; }
+    long long Left() const { return window_.Size() - next_; }
 
     bool Next(uint8_t& byte) {
-        if (next_ >= size_) return false;
-        if (next_ < start_ || next_ >= start_ + static_cast<long long>(held_)) {
-            const long long want = std::min<long long>(Left(), static_cast<long long>(buffer_.size()));
-            if (_fseeki64(file_, next_, SEEK_SET) != 0 ||
-                std::fread(buffer_.data(), 1, static_cast<size_t>(want), file_) != static_cast<size_t>(want)) {
-                return false;
-            }
-            start_ = next_;
-            held_ = static_cast<size_t>(want);
+        if (next_ < heldAt_ || next_ >= heldAt_ + static_cast<long long>(held_)) {
+            held_ = 0;
+            bytes_ = window_.From(next_, 1, held_);
+            if (bytes_ == nullptr) return false;
+            heldAt_ = next_;
         }
-        byte = buffer_[static_cast<size_t>(next_ - start_)];
+        byte = bytes_[next_ - heldAt_];
         ++next_;
         return true;
     }
@@ -50,21 +51,13 @@ public:
     }
 
 private:
-    FILE* file_;
-    long long size_;
-    std::vector<uint8_t> buffer_;
-    long long start_ = 0;
+    win32::FileWindow window_;
+    // The bytes from heldAt_ on that the window gave last: valid until it is asked again.
+    const uint8_t* bytes_ = nullptr;
+    long long heldAt_ = 0;
     size_t held_ = 0;
     long long next_ = 0;
 };
-
-uint32_t Big32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
-}
-uint32_t Little32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];
-}
-uint16_t Little16(const uint8_t* p) { return static_cast<uint16_t>(p[1] << 8 | p[0]); }
 
 // Signature, then chunks of length, type, data and CRC: IHDR first, IEND last.
 bool PngIsWhole(Cursor& in) {
@@ -72,7 +65,7 @@ bool PngIsWhole(Cursor& in) {
     for (bool first = true;; first = false) {
         uint8_t head[8];
         if (!in.Read(head, sizeof head)) return false;
-        const uint32_t length = Big32(head);
+        const uint32_t length = win32::ReadBigEndian32(head);
         if (first && std::memcmp(head + 4, "IHDR", 4) != 0) return false;
         if (std::memcmp(head + 4, "IEND", 4) == 0) return true;
         // The data and the CRC must be in the file before anything is allocated for them.
@@ -85,23 +78,23 @@ bool PngIsWhole(Cursor& in) {
 bool BmpIsWhole(Cursor& in) {
     uint8_t header[54] = {};
     if (!in.Read(header, 18)) return false;
-    const uint32_t pixelOffset = Little32(header + 10);
-    const uint32_t infoSize = Little32(header + 14);
+    const uint32_t pixelOffset = win32::ReadLittleEndian32(header + 10);
+    const uint32_t infoSize = win32::ReadLittleEndian32(header + 14);
     long long width = 0;
     long long height = 0;
     unsigned bitsPerPixel = 0;
     uint32_t compression = 0;
     if (infoSize == 12) {
         if (!in.Read(header + 18, 8)) return false;
-        width = Little16(header + 18);
-        height = Little16(header + 20);
-        bitsPerPixel = Little16(header + 24);
+        width = win32::ReadLittleEndian16(header + 18);
+        height = win32::ReadLittleEndian16(header + 20);
+        bitsPerPixel = win32::ReadLittleEndian16(header + 24);
     } else if (infoSize >= 40) {
         if (!in.Read(header + 18, 36)) return false;
-        width = static_cast<int32_t>(Little32(header + 18));
-        height = static_cast<int32_t>(Little32(header + 22));
-        bitsPerPixel = Little16(header + 28);
-        compression = Little32(header + 30);
+        width = static_cast<int32_t>(win32::ReadLittleEndian32(header + 18));
+        height = static_cast<int32_t>(win32::ReadLittleEndian32(header + 22));
+        bitsPerPixel = win32::ReadLittleEndian16(header + 28);
+        compression = win32::ReadLittleEndian32(header + 30);
     } else {
         return false;
     }
@@ -118,7 +111,7 @@ bool BmpIsWhole(Cursor& in) {
 
 bool IsRestart(uint8_t marker) { return marker >= 0xD0 && marker <= 0xD7; }
 
-// The marker after a 0xFF (fill bytes skipped); 0 when the file ends first.
+// The marker after a 0xFF (fill bytes skipped); false when the file ends first.
 bool MarkerAfterFF(Cursor& in, uint8_t& marker) {
     do {
         if (!in.Next(marker)) return false;
@@ -190,7 +183,7 @@ bool JpegIsWhole(Cursor& in) {
         if (marker == 0x00 || marker == 0x01 || IsRestart(marker)) continue;  // no length follows
         uint8_t length[2];
         if (!in.Read(length, 2)) return false;
-        const long long segmentLength = length[0] << 8 | length[1];
+        const long long segmentLength = win32::ReadBigEndian16(length);
         if (segmentLength < 2) return false;
         const bool frame = IsFrameHeader(marker);
         if (!frame && marker != 0xC4 && marker != 0xDB && marker != 0xDA) {
@@ -202,7 +195,8 @@ bool JpegIsWhole(Cursor& in) {
         if (frame) {
             // Sample precision, the height, the width and the number of components first.
             if (!tables.Frame(marker, segment.data(), segment.size())) return false;
-            scans.Frame(marker, segment[3] << 8 | segment[4], segment[1] << 8 | segment[2], segment[5]);
+            scans.Frame(marker, win32::ReadBigEndian16(segment.data() + 3), win32::ReadBigEndian16(segment.data() + 1),
+                        segment[5]);
         } else if (marker == 0xC4) {
             if (!tables.HuffmanTables(segment.data(), segment.size())) return false;
         } else if (marker == 0xDB) {

@@ -78,6 +78,9 @@ RDVE_HSCENE CreateScene(int64_t start, int64_t end, bool pictureInPicture) {
     });
 }
 
+// What a call answers: its own result, or 0 when the test run has the engine refuse it.
+int32_t Answer(const char* call, int32_t result) { return RefusedByTest(call) ? 0 : result; }
+
 int32_t SetMediaTimes(RDVE_HMEDIA media, int64_t t1, int64_t t2, int64_t MediaLayer::*first,
                       int64_t MediaLayer::*second) {
     return ChangeObject(&EngineObjects::media, media, [&](MediaObject& object) {
@@ -144,17 +147,18 @@ int32_t __stdcall rdVESetFrameSize(RDVE_HVIRTUAL h, int32_t width, int32_t heigh
 
 int32_t __stdcall rdVESetFrameAppendBlackSize(RDVE_HVIRTUAL h, int32_t left, int32_t top, int32_t right,
                                               int32_t bottom) {
-    const int32_t result = ChangeObject(&EngineObjects::videos, h, [&](VirtualVideo& video) {
-        for (const int32_t side : {left, top, right, bottom}) {
-            if (side < 0 || side > kMaxFrameSide) return false;
-        }
-        if (left + video.frameWidth + right > kMaxOutputSide ||
-            top + video.frameHeight + bottom > kMaxOutputSide) {
-            return false;
-        }
-        video.borders = FrameBorders{left, top, right, bottom};
-        return true;
-    });
+    const int32_t result = Answer("rdVESetFrameAppendBlackSize",
+                                  ChangeObject(&EngineObjects::videos, h, [&](VirtualVideo& video) {
+                                      for (const int32_t side : {left, top, right, bottom}) {
+                                          if (side < 0 || side > kMaxFrameSide) return false;
+                                      }
+                                      if (left + video.frameWidth + right > kMaxOutputSide ||
+                                          top + video.frameHeight + bottom > kMaxOutputSide) {
+                                          return false;
+                                      }
+                                      video.borders = FrameBorders{left, top, right, bottom};
+                                      return true;
+                                  }));
     JournalEntry("rdVESetFrameAppendBlackSize").Handle(h).Int(left).Int(top).Int(right).Int(bottom).Result(result);
     return result;
 }
@@ -172,7 +176,7 @@ RDVE_HSCENE __stdcall rdVECreatePIPScene(int64_t start, int64_t end) {
 }
 
 int32_t __stdcall rdVEAddScene(RDVE_HVIRTUAL h, RDVE_HSCENE scene) {
-    const int32_t result = Safely<int32_t>(0, [&] {
+    const int32_t result = Answer("rdVEAddScene", Safely<int32_t>(0, [&] {
         EngineObjects& engine = EngineObjects::Instance();
         std::lock_guard<std::mutex> lock(engine.lock);
         const auto video = engine.videos.Find(Id(h));
@@ -180,7 +184,7 @@ int32_t __stdcall rdVEAddScene(RDVE_HVIRTUAL h, RDVE_HSCENE scene) {
         if (!video || !added || video->exporting) return 0;
         video->scenes.push_back(added);
         return 1;
-    });
+    }));
     JournalEntry("rdVEAddScene").Handle(h).Handle(scene).Result(result);
     return result;
 }
@@ -218,10 +222,11 @@ RDVE_HMEDIA __stdcall rdVESceneAddMedia(RDVE_HSCENE scene, const char* path) {
 }
 
 int32_t __stdcall rdVESetMediaDisplayMode(RDVE_HMEDIA media, int32_t mode) {
-    const int32_t result = ChangeObject(&EngineObjects::media, media, [&](MediaObject& object) {
-        object.layer.displayMode = mode;
-        return true;
-    });
+    const int32_t result = Answer("rdVESetMediaDisplayMode",
+                                  ChangeObject(&EngineObjects::media, media, [&](MediaObject& object) {
+                                      object.layer.displayMode = mode;
+                                      return true;
+                                  }));
     JournalEntry("rdVESetMediaDisplayMode").Handle(media).Int(mode).Result(result);
     return result;
 }
@@ -239,8 +244,8 @@ int32_t __stdcall rdVESetMediaShowRect(RDVE_HMEDIA media, SLIDE_RECT rect) {
 }
 
 int32_t __stdcall rdVESetMediaTimeLine(RDVE_HMEDIA media, int64_t t1, int64_t t2) {
-    const int32_t result =
-        SetMediaTimes(media, t1, t2, &MediaLayer::timeLineStart, &MediaLayer::timeLineEnd);
+    const int32_t result = Answer("rdVESetMediaTimeLine",
+                                  SetMediaTimes(media, t1, t2, &MediaLayer::timeLineStart, &MediaLayer::timeLineEnd));
     JournalEntry("rdVESetMediaTimeLine").Handle(media).Int(t1).Int(t2).Result(result);
     return result;
 }

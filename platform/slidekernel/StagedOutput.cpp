@@ -5,7 +5,8 @@
 #include <atomic>
 
 #include "FileAccess.h"
-#include "WinHandle.h"
+#include "win32/TextConversion.h"
+#include "win32/UniqueHandle.h"
 
 namespace slidekernel {
 namespace {
@@ -41,14 +42,14 @@ std::wstring UniqueName() {
 
 }  // namespace
 
-StagedOutput::StagedOutput(const std::string& utf8Target) : target_(WideFromUtf8(utf8Target)) {
+StagedOutput::StagedOutput(const std::string& utf8Target) : target_(win32::WideFromUtf8(utf8Target)) {
     if (target_.empty()) return;
     // The same folder, so that the final rename stays on one volume and cannot half succeed.
     const std::wstring folder = FolderPrefixOf(target_);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::wstring candidate = folder + UniqueName();
-        const WinHandle file(CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+        const win32::UniqueHandle file(CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                                   FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file.Valid()) {
             temporary_ = candidate;
             break;
@@ -56,7 +57,7 @@ StagedOutput::StagedOutput(const std::string& utf8Target) : target_(WideFromUtf8
         if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) return;
     }
     if (temporary_.empty()) return;
-    temporaryUtf8_ = Utf8FromWide(temporary_);
+    temporaryUtf8_ = win32::Utf8FromWide(temporary_);
     if (temporaryUtf8_.empty()) {
         DeleteFileW(temporary_.c_str());
         temporary_.clear();

@@ -38,6 +38,11 @@ std::vector<double> ScriptedProgress() {
     return values;
 }
 
+bool RefusedByTest(const char* call) {
+    const std::string names = "," + Variable("SLIDEKERNEL_REFUSE") + ",";
+    return names.find("," + std::string(call) + ",") != std::string::npos;
+}
+
 std::optional<int32_t> ForcedExportResult() {
     int32_t value = 0;
     if (!ParseWhole(Variable("SLIDEKERNEL_EXPORT_RESULT"), value)) return std::nullopt;

@@ -3,14 +3,10 @@
 #include <cstring>
 
 #include "FileAccess.h"
+#include "win32/ByteOrder.h"
 
 namespace slidekernel {
 namespace {
-
-uint32_t Le32(const unsigned char* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 const char* PcmCodec(uint16_t formatTag, uint16_t bits) {
     if (formatTag == 3) return bits == 64 ? "pcm_f64le" : "pcm_f32le";
@@ -40,15 +36,15 @@ std::unique_ptr<WavReader> WavReader::Open(const std::string& utf8Path) {
     uint32_t sampleRate = 0, byteRate = 0;
     unsigned char chunk[8];
     while (std::fread(chunk, 1, 8, file.get()) == 8) {
-        const uint32_t size = Le32(chunk + 4);
+        const uint32_t size = win32::ReadLittleEndian32(chunk + 4);
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             unsigned char format[16];
             if (size < 16 || std::fread(format, 1, 16, file.get()) != 16) return nullptr;
-            formatTag = Le16(format);
-            channels = Le16(format + 2);
-            sampleRate = Le32(format + 4);
-            byteRate = Le32(format + 8);
-            bits = Le16(format + 14);
+            formatTag = win32::ReadLittleEndian16(format);
+            channels = win32::ReadLittleEndian16(format + 2);
+            sampleRate = win32::ReadLittleEndian32(format + 4);
+            byteRate = win32::ReadLittleEndian32(format + 8);
+            bits = win32::ReadLittleEndian16(format + 14);
             haveFormat = true;
             if (_fseeki64(file.get(), (size - 16) + (size & 1), SEEK_CUR) != 0) return nullptr;
         } else if (std::memcmp(chunk, "data", 4) == 0) {

@@ -17,6 +17,7 @@
 #include "testing/JpegFixture.h"
 #include "testing/PngFixture.h"
 #include "testing/TempFolder.h"
+#include "win32/TextConversion.h"
 
 namespace {
 
@@ -53,9 +54,9 @@ int main(int argc, char** argv) {
     composition.frameHeight = 1080;
     composition.framesPerSecond = 25;
     const std::wstring out = folder / L"out.y4m";
-    composition.outPath = slidekernel::Utf8FromWide(out);
+    composition.outPath = win32::Utf8FromWide(out);
     slidekernel::MediaLayer background;
-    background.path = slidekernel::Utf8FromWide(picture);
+    background.path = win32::Utf8FromWide(picture);
     composition.scenes.push_back(slidekernel::SceneLayer{0, 1000, false, {background}});
 
     const size_t before = PeakWorkingSet();

@@ -1,6 +1,7 @@
 #include "MediaFixtures.h"
 
 #include "testing/PngFixture.h"
+#include "win32/TextConversion.h"
 
 #include <windows.h>
 
@@ -120,12 +121,6 @@ std::string TinyFrames(size_t count) {
     return bytes;
 }
 
-std::string Utf8(const std::wstring& text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), size, nullptr, nullptr);
-    out.resize(static_cast<size_t>(size > 0 ? size - 1 : 0));
-    return out;
-}
+std::string Utf8(const std::wstring& text) { return win32::Utf8FromWide(text.c_str()); }
 
 }  // namespace slidekernel_test

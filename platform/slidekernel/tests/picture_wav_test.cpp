@@ -14,6 +14,7 @@
 #include "testing/JpegFixture.h"
 #include "testing/TempFolder.h"
 #include "testing/CaseName.h"
+#include "win32/UniqueHandle.h"
 
 using namespace slidekernel;
 using namespace slidekernel_test;
@@ -203,17 +204,10 @@ INSTANTIATE_TEST_SUITE_P(Pictures, CutPicture,
                          [](const ::testing::TestParamInfo<CutCase>& info) { return info.param.name; });
 
 // A handle on the file as another program of the user would hold it.
-struct OtherProgramsHandle {
-    OtherProgramsHandle(const std::wstring& path, DWORD access)
-        : handle(CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-    ~OtherProgramsHandle() {
-        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-    }
-    OtherProgramsHandle(const OtherProgramsHandle&) = delete;
-    OtherProgramsHandle& operator=(const OtherProgramsHandle&) = delete;
-    HANDLE handle;
-};
+win32::UniqueHandle OtherProgramsHandle(const std::wstring& path, DWORD access) {
+    return win32::UniqueHandle(CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
 
 // The picture is checked and then decoded from the file; a program that may write it could
 // put other bytes (say a Huffman table of 2,040 codes) under the decoder in between. So a
@@ -224,14 +218,14 @@ TEST(PictureReader, IsReadOnlyWhileNoOtherProgramCanWriteIt) {
     ASSERT_TRUE(WriteFileBytes(path, SolidPicture("jpeg", 16, 16, 200, 40, 90)));
     bool opened = false;
     {
-        const OtherProgramsHandle writer(path, GENERIC_WRITE);
-        ASSERT_NE(writer.handle, INVALID_HANDLE_VALUE);
+        const win32::UniqueHandle writer = OtherProgramsHandle(path, GENERIC_WRITE);
+        ASSERT_TRUE(writer);
         EXPECT_FALSE(Shown(path, opened));
         EXPECT_FALSE(opened);
     }
     {
-        const OtherProgramsHandle reader(path, GENERIC_READ);
-        ASSERT_NE(reader.handle, INVALID_HANDLE_VALUE);
+        const win32::UniqueHandle reader = OtherProgramsHandle(path, GENERIC_READ);
+        ASSERT_TRUE(reader);
         EXPECT_TRUE(Shown(path, opened));
     }
     EXPECT_TRUE(Shown(path, opened));

@@ -7,10 +7,10 @@
 
 #include "MediaFixtures.h"
 #include "PixelMatchers.h"
-#include "WinHandle.h"
 #include "Y4mReader.h"
 #include "testing/TempFolder.h"
 #include "testing/CaseName.h"
+#include "win32/UniqueHandle.h"
 
 using namespace slidekernel;
 using namespace slidekernel_test;
@@ -283,8 +283,8 @@ TEST(Y4mReader, OverlongHeaderDoesNotOpen) {
 
 // Moves a file's last write time on by a minute, as a later change of it would.
 bool WrittenLater(const std::wstring& path) {
-    const WinHandle file(CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                     OPEN_EXISTING, 0, nullptr));
+    const win32::UniqueHandle file(CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                               nullptr, OPEN_EXISTING, 0, nullptr));
     FILETIME written{};
     if (!file.Valid() || !GetFileTime(file.Get(), nullptr, nullptr, &written)) return false;
     ULARGE_INTEGER time{};
@@ -352,8 +352,8 @@ TEST(Y4mReaderIndex, AChangedFileIsIndexedAgain) {
 
 // Sets a file's last write time, as a program that rewrites a file and dates it back does.
 bool SetWrittenTime(const std::wstring& path, const FILETIME& written) {
-    const WinHandle file(CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                     OPEN_EXISTING, 0, nullptr));
+    const win32::UniqueHandle file(CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                               nullptr, OPEN_EXISTING, 0, nullptr));
     return file.Valid() && SetFileTime(file.Get(), nullptr, nullptr, &written) != FALSE;
 }
 

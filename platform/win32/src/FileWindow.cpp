@@ -7,7 +7,7 @@ namespace win32 {
 FileWindow::FileWindow(FILE* file, long long size, size_t blockBytes)
     : file_(file), size_(size < 0 ? 0 : size), block_(blockBytes == 0 ? 1 : blockBytes) {}
 
-const uint8_t* FileWindow::From(long long at, size_t want, size_t& available) {
+const uint8_t* FileWindow::Read(long long at, size_t want, size_t& available) {
     available = 0;
     if (at < 0 || at >= size_) return nullptr;
     const long long left = size_ - at;
