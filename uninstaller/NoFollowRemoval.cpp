@@ -1,7 +1,7 @@
 #include "NoFollowRemoval.h"
 
 #include "FolderEntries.h"
-#include "UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 #include <windows.h>
 
@@ -91,7 +91,7 @@ bool Remove(const std::wstring& path, const std::wstring& folderPath, int depth,
     // The name itself, never what a link leads to. Opened without sharing delete, so while its
     // contents go the folder cannot be renamed away and a link put in its place: every child path
     // below stays inside it.
-    const Utils::UniqueHandle handle(CreateFileW(path.c_str(),
+    const win32::UniqueHandle handle(CreateFileW(path.c_str(),
                                                  DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES |
                                                      FILE_LIST_DIRECTORY | SYNCHRONIZE,
                                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
@@ -133,7 +133,7 @@ bool RemoveWithoutFollowingLinks(const std::wstring& path, RemovalBound& bound) 
     const size_t separator = path.find_last_of(L"\\/");
     if (separator == std::wstring::npos) return false;
     // The folder above is whatever it resolves to: only names from here on are never followed.
-    const Utils::UniqueHandle folder(CreateFileW(path.substr(0, separator).c_str(), FILE_READ_ATTRIBUTES,
+    const win32::UniqueHandle folder(CreateFileW(path.substr(0, separator).c_str(), FILE_READ_ATTRIBUTES,
                                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!folder.Valid()) return Gone(path);

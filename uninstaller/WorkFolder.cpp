@@ -30,7 +30,7 @@ WorkFolder MakeAt(const std::wstring& path, WorkFolderSecurity& security, const 
                   RemovalBound& bound) {
     if (!RemoveWithoutFollowingLinks(path, bound)) return {};
     // Fails on anything that came back under the name since: it is never taken as ours.
-    Utils::UniqueHandle made = create(path, security.Attributes());
+    win32::UniqueHandle made = create(path, security.Attributes());
     if (!made.Valid() || !IsFreshFolder(made.Get(), path)) return {};
     WorkFolder folder;
     folder.hold = std::move(made);
