@@ -4,7 +4,7 @@
 // start instead, to its exit. Whatever the folder's name already holds there
 // (first_start_bound.sh makes the big cases) must cost a bounded time. Ends with 1 when no folder
 // was made or the program could not be started.
-#include "Relaunch.h"
+#include "start/Relaunch.h"
 
 #include "win32/UniqueHandle.h"
 

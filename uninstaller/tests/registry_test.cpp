@@ -1,8 +1,8 @@
 // The registry walk that removes a key with all its subkeys.
-#include "FinishCleanup.h"
 #include "RegOperator.h"
 #include "RegistryFixture.h"
 #include "win32/UniqueHandle.h"
+#include "windowed/FinishCleanup.h"
 
 #include <gtest/gtest.h>
 #include <winternl.h>

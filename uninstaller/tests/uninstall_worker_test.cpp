@@ -1,5 +1,5 @@
-#include "AccountChecks.h"
-#include "UninstallWorker.h"
+#include "worker/AccountChecks.h"
+#include "worker/UninstallWorker.h"
 
 #include "testing/PeerPath.h"
 #include "testing/TempFolder.h"

@@ -1,17 +1,17 @@
 // The windowed run's small parts: single-instance lock, process search, worker events and the
 // paths of the work-folder copies.
-#include "InstanceMutex.h"
-#include "ProcessSearch.h"
-#include "WorkCopyPaths.h"
-#include "WorkerEvent.h"
-#include "WorkerEventPoster.h"
+#include "testing/CaseName.h"
 #include "testing/ChildRun.h"
 #include "testing/PeerPath.h"
 #include "testing/TempFolder.h"
-#include "testing/CaseName.h"
 #include "testing/WaitUntil.h"
 #include "win32/UniqueHandle.h"
 #include "win32/WindowOwners.h"
+#include "windowed/InstanceMutex.h"
+#include "windowed/ProcessSearch.h"
+#include "worker/WorkerEvent.h"
+#include "worker/WorkerEventPoster.h"
+#include "workfolder/WorkCopyPaths.h"
 
 #include <windows.h>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The elevated program's work folder: its own rights, and a fresh folder whatever held its name.
-#include "NoFollowRemoval.h"
-#include "Relaunch.h"
 #include "UnixLink.h"
-#include "WorkFolder.h"
-#include "WorkFolderSecurity.h"
+#include "start/Relaunch.h"
 #include "testing/TempFolder.h"
 #include "win32/FindHandle.h"
 #include "win32/UniqueHandle.h"
+#include "workfolder/NoFollowRemoval.h"
+#include "workfolder/WorkFolder.h"
+#include "workfolder/WorkFolderSecurity.h"
 
 #include <aclapi.h>
 #include <gtest/gtest.h>

@@ -1,16 +1,16 @@
 #include "MainWnd.h"
 
-#include "FinishCleanup.h"
 #include "MessageBoxWnd.h"
-#include "ProcessSearch.h"
-#include "SensorIni.h"
-#include "WorkCopyPaths.h"
-#include "WorkerEvent.h"
 #include "win32/WindowDC.h"
+#include "windowed/FinishCleanup.h"
+#include "windowed/ProcessSearch.h"
+#include "windowed/SensorIni.h"
 #include "windowkit/LabelUI.h"
 #include "windowkit/ProgressUI.h"
 #include "windowkit/RenderEngine.h"
 #include "windowkit/TabLayoutUI.h"
+#include "worker/WorkerEvent.h"
+#include "workfolder/WorkCopyPaths.h"
 
 #include <shellapi.h>
 #include <shlwapi.h>

@@ -1,10 +1,10 @@
 #include "Relaunch.h"
 
 #include "ModulePath.h"
-#include "NoFollowRemoval.h"
 #include "UninstallSettings.h"
-#include "WorkCopyPaths.h"
-#include "WorkFolderSecurity.h"
+#include "workfolder/NoFollowRemoval.h"
+#include "workfolder/WorkCopyPaths.h"
+#include "workfolder/WorkFolderSecurity.h"
 
 #include <windows.h>
 #include <shellapi.h>
