@@ -65,7 +65,9 @@ void StartHolder(const std::string& milliseconds) {
     startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) return;
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
+        return;
+    }
     // Nothing waits for the holder: its handles go at once.
     const win32::UniqueHandle thread(info.hThread);
     const win32::UniqueHandle process(info.hProcess);
