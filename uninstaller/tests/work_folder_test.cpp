@@ -4,7 +4,7 @@
 #include "testing/TempFolder.h"
 #include "win32/FindHandle.h"
 #include "win32/UniqueHandle.h"
-#include "workfolder/NoFollowRemoval.h"
+#include "workfolder/RemovalBound.h"
 #include "workfolder/WorkFolder.h"
 #include "workfolder/WorkFolderSecurity.h"
 
