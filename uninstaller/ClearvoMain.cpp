@@ -1,10 +1,10 @@
 // Clearvo: a first start relaunches a copy from the work folder; the copy runs the uninstall.
-#include "CommandLine.h"
-#include "DllSearchPath.h"
-#include "ModulePath.h"
-#include "Relaunch.h"
-#include "UninstallSettings.h"
 #include "WindowedRun.h"
+#include "start/CommandLine.h"
+#include "start/DllSearchPath.h"
+#include "start/ModulePath.h"
+#include "start/Relaunch.h"
+#include "start/UninstallSettings.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 // drawn with bare carriage returns and no line feed, then a success line; prints how long the
 // runner took from its start to the success event. That time includes the worker making its
 // bytes and writing them through the pipe. Ends with 1 when a run never reached success.
-#include "UninstallWorker.h"
+#include "worker/UninstallWorker.h"
 
 #include "testing/PeerPath.h"
 #include "testing/TempFolder.h"

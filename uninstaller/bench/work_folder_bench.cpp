@@ -4,9 +4,9 @@
 // start instead, to its exit. Whatever the folder's name already holds there
 // (first_start_bound.sh makes the big cases) must cost a bounded time. Ends with 1 when no folder
 // was made or the program could not be started.
-#include "Relaunch.h"
+#include "start/Relaunch.h"
 
-#include "UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 #include <windows.h>
 
@@ -42,8 +42,8 @@ int TimeFirstStart(const std::wstring& program) {
         std::fwprintf(stderr, L"cannot start %ls\n", program.c_str());
         return 1;
     }
-    const Utils::UniqueHandle process(started.hProcess);
-    const Utils::UniqueHandle thread(started.hThread);
+    const win32::UniqueHandle process(started.hProcess);
+    const win32::UniqueHandle thread(started.hThread);
     if (WaitForSingleObject(process.Get(), kFirstStartTimeoutMs) != WAIT_OBJECT_0) {
         std::wprintf(L"first start: still running after %lu ms (its message box?)\n", kFirstStartTimeoutMs);
         return 1;

@@ -1,5 +1,7 @@
 #include "RegistryFixture.h"
 
+#include "win32/UniqueHandle.h"
+
 #include <sddl.h>
 
 #include <atomic>
@@ -31,19 +33,19 @@ namespace {
 
 // The current user's SID as text: HKEY_CURRENT_USER's name under \Registry\User.
 std::wstring UserSid() {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+    HANDLE opened = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &opened)) return {};
+    const win32::UniqueHandle token(opened);
     std::vector<BYTE> buffer(512);
     DWORD size = 0;
     std::wstring text;
-    if (GetTokenInformation(token, TokenUser, buffer.data(), static_cast<DWORD>(buffer.size()), &size)) {
+    if (GetTokenInformation(token.Get(), TokenUser, buffer.data(), static_cast<DWORD>(buffer.size()), &size)) {
         wchar_t* sid = nullptr;
         if (ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &sid)) {
             text = sid;
             LocalFree(sid);
         }
     }
-    CloseHandle(token);
     return text;
 }
 

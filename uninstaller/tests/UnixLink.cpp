@@ -1,6 +1,6 @@
 #include "UnixLink.h"
 
-#include "UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 #include "testing/ChildRun.h"
 #include "testing/WaitUntil.h"
@@ -48,8 +48,8 @@ bool MakeUnixLink(const std::wstring& link, const std::wstring& target) {
                         &started)) {
         return false;
     }
-    const Utils::UniqueHandle process(started.hProcess);
-    const Utils::UniqueHandle thread(started.hThread);
+    const win32::UniqueHandle process(started.hProcess);
+    const win32::UniqueHandle thread(started.hThread);
     // Wine shows a link to a folder as a reparse point, a link to a file as the file.
     const DWORD targetAttributes = GetFileAttributesW(target.c_str());
     if (targetAttributes == INVALID_FILE_ATTRIBUTES) return false;

@@ -1,4 +1,4 @@
-#include "AccountChecks.h"
+#include "worker/AccountChecks.h"
 
 #include <windows.h>
 #include <shlobj.h>

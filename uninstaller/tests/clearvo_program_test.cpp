@@ -2,7 +2,7 @@
 // copy it starts, with the temporary folder pointed into a fresh test folder.
 #include "RegistryFixture.h"
 #include "SkinSpots.h"
-#include "UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 #include "UnixLink.h"
 
 #include "testing/ChildRun.h"
@@ -256,7 +256,7 @@ public:
     using ClearvoFirstStartTest::Root;
     // Kept open without sharing delete until the test ends, as a copy of an earlier run that
     // still runs keeps its file: the folder holding it cannot be removed.
-    std::vector<Utils::UniqueHandle> held_;
+    std::vector<win32::UniqueHandle> held_;
 };
 
 // Without a work folder of its own the first start copies nothing anywhere, the current directory

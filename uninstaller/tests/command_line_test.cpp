@@ -1,5 +1,5 @@
-#include "CommandLine.h"
-#include "Relaunch.h"
+#include "start/CommandLine.h"
+#include "start/Relaunch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The finish clean-up's file part: the analytics settings file with its empty folders and the
 // two fixed files in the install folder.
-#include "FinishCleanup.h"
-#include "SensorIni.h"
 #include "testing/TempFolder.h"
+#include "windowed/FinishCleanup.h"
+#include "windowed/SensorIni.h"
 
 #include <windows.h>
 #include <gtest/gtest.h>

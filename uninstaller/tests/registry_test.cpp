@@ -1,7 +1,8 @@
 // The registry walk that removes a key with all its subkeys.
-#include "FinishCleanup.h"
 #include "RegOperator.h"
 #include "RegistryFixture.h"
+#include "win32/UniqueHandle.h"
+#include "windowed/FinishCleanup.h"
 
 #include <gtest/gtest.h>
 #include <winternl.h>
@@ -151,24 +152,24 @@ public:
         attributes.RootDirectory = parent;
         attributes.ObjectName = &text;
         attributes.Attributes = OBJ_CASE_INSENSITIVE;
-        if (createKey(&key_, DELETE | KEY_READ, &attributes, 0, nullptr, 0, nullptr) != 0) key_ = nullptr;
+        HANDLE key = nullptr;
+        if (createKey(&key, DELETE | KEY_READ, &attributes, 0, nullptr, 0, nullptr) == 0) key_.Reset(key);
         RegCloseKey(parent);
     }
     ~NulNamedKey() {
-        if (key_ == nullptr) return;
+        if (!key_) return;
         using DeleteKeyFunction = LONG(NTAPI*)(HANDLE);
         const auto deleteKey = reinterpret_cast<DeleteKeyFunction>(
             reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtDeleteKey")));
-        if (deleteKey != nullptr) deleteKey(key_);
-        CloseHandle(key_);
+        if (deleteKey != nullptr) deleteKey(key_.Get());
     }
     NulNamedKey(const NulNamedKey&) = delete;
     NulNamedKey& operator=(const NulNamedKey&) = delete;
-    bool Made() const { return key_ != nullptr; }
+    bool Made() const { return key_.Valid(); }
 
 private:
     std::wstring name_;
-    HANDLE key_ = nullptr;
+    win32::UniqueHandle key_;
 };
 
 // Read only up to its NUL, the name would lead the walk to a missing key, which counts as
@@ -189,11 +190,10 @@ TEST(RegDelnodeTest, ASubkeyNameHoldingANulStopsTheWalk) {
         w->result = DeleteNode(w->path);
         return 0;
     };
-    HANDLE thread = CreateThread(nullptr, 0, run, &walk, 0, nullptr);
-    ASSERT_NE(thread, nullptr);
-    const DWORD waited = WaitForSingleObject(thread, 30000);
-    if (waited != WAIT_OBJECT_0) TerminateThread(thread, 1);
-    CloseHandle(thread);
+    const win32::UniqueHandle thread(CreateThread(nullptr, 0, run, &walk, 0, nullptr));
+    ASSERT_TRUE(thread.Valid());
+    const DWORD waited = WaitForSingleObject(thread.Get(), 30000);
+    if (waited != WAIT_OBJECT_0) TerminateThread(thread.Get(), 1);
     ASSERT_EQ(waited, static_cast<DWORD>(WAIT_OBJECT_0)) << "the walk did not end";
     EXPECT_FALSE(walk.result);
     EXPECT_TRUE(KeyExists(target));

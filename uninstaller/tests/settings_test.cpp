@@ -1,4 +1,4 @@
-#include "UninstallSettings.h"
+#include "start/UninstallSettings.h"
 
 #include "testing/TempFolder.h"
 

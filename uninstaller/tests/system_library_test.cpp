@@ -1,10 +1,10 @@
 // DLLs the program loads at run time come from the system folder and nowhere else; a DLL or
 // function that cannot be had fails the call it stands for.
-#include "AccountApis.h"
-#include "AccountChecks.h"
 #include "SystemLibrary.h"
 #include "testing/PeerPath.h"
 #include "testing/TempFolder.h"
+#include "worker/AccountApis.h"
+#include "worker/AccountChecks.h"
 
 #include <gtest/gtest.h>
 

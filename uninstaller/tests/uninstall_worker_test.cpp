@@ -1,9 +1,11 @@
-#include "AccountChecks.h"
-#include "UninstallWorker.h"
+#include "worker/AccountChecks.h"
+#include "worker/UninstallWorker.h"
 
 #include "testing/PeerPath.h"
 #include "testing/TempFolder.h"
 #include "testing/CaseName.h"
+#include "win32/TextConversion.h"
+#include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 #include <tlhelp32.h>
@@ -51,11 +53,7 @@ const Event kFailed{kEventWorkerError, 0.0, L"安装包卸载失败"};
 Event Progress(double value) { return {kEventProgress, value, L""}; }
 Event WorkerError(const std::wstring& text) { return {kEventWorkerError, 0.0, text}; }
 
-std::wstring Ansi(const std::string& bytes) {
-    wchar_t text[64] = {};
-    MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text, 63);
-    return text;
-}
+std::wstring Ansi(const std::string& bytes) { return win32::WideFromCodePage(bytes, CP_ACP); }
 
 // The events a runner reports, in order, with the threads they came on.
 class EventLog {
@@ -100,21 +98,21 @@ private:
 
 // Ends every process whose program lies in `folder`, so a stalled worker never outlives a test.
 void TerminateProcessesIn(const std::wstring& folder) {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    const win32::UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof(entry);
-    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-        HANDLE process = OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
-        if (process == nullptr) continue;
+    for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry)) {
+        const win32::UniqueHandle process(
+            OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
+        if (!process) continue;
         wchar_t path[MAX_PATH * 2];
         DWORD size = static_cast<DWORD>(std::size(path));
-        if (QueryFullProcessImageNameW(process, 0, path, &size) &&
+        if (QueryFullProcessImageNameW(process.Get(), 0, path, &size) &&
             _wcsnicmp(path, folder.c_str(), folder.size()) == 0) {
-            TerminateProcess(process, 0xDEAD);
+            TerminateProcess(process.Get(), 0xDEAD);
         }
-        CloseHandle(process);
     }
-    CloseHandle(snapshot);
 }
 
 class UninstallWorkerTest : public ::testing::Test {

@@ -1,15 +1,17 @@
 // The windowed run's small parts: single-instance lock, process search, worker events and the
 // paths of the work-folder copies.
-#include "InstanceMutex.h"
-#include "ProcessSearch.h"
-#include "WorkCopyPaths.h"
-#include "WorkerEvent.h"
-#include "WorkerEventPoster.h"
+#include "testing/CaseName.h"
 #include "testing/ChildRun.h"
 #include "testing/PeerPath.h"
 #include "testing/TempFolder.h"
-#include "testing/CaseName.h"
 #include "testing/WaitUntil.h"
+#include "win32/UniqueHandle.h"
+#include "win32/WindowOwners.h"
+#include "windowed/InstanceMutex.h"
+#include "windowed/ProcessSearch.h"
+#include "worker/WorkerEvent.h"
+#include "worker/WorkerEventPoster.h"
+#include "workfolder/WorkCopyPaths.h"
 
 #include <windows.h>
 #include <gtest/gtest.h>
@@ -60,9 +62,8 @@ TEST(InstanceMutexTest, TheLockIsTheNamedKernelObject) {
     lock.TryLock();
     ASSERT_NE(lock.Handle(), nullptr);
     // Another process would open the same object by the prefixed name.
-    const HANDLE other = OpenMutexW(SYNCHRONIZE, FALSE, lock.ObjectName().c_str());
-    EXPECT_NE(other, nullptr);
-    if (other != nullptr) CloseHandle(other);
+    const win32::UniqueHandle other(OpenMutexW(SYNCHRONIZE, FALSE, lock.ObjectName().c_str()));
+    EXPECT_TRUE(other.Valid());
 }
 
 // A run that ends without releasing by hand still lets the next one in.
@@ -117,17 +118,16 @@ TEST(FindProcessIdByNameTest, NoMatchAndTheEmptyNameGiveZero) {
 // A hidden window of the test's own thread that records what reaches it.
 class EventSink {
 public:
-    EventSink() {
-        window_ = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    }
-    ~EventSink() {
-        if (IsWindow(window_)) DestroyWindow(window_);
-    }
+    EventSink()
+        : owner_(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr)),
+          window_(owner_.get()) {}
+    // The window, still after it is destroyed: what is posted to it then reaches no one.
     HWND Window() const { return window_; }
-    void Destroy() { DestroyWindow(window_); }
+    void Destroy() { owner_.reset(); }
 
 private:
-    HWND window_;
+    win32::WindowHandle owner_;
+    const HWND window_;
 };
 
 // What the window would handle: the records in its queue, taken through the poster.
@@ -245,17 +245,20 @@ public:
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.lpszClassName = kClassName;
         RegisterClassW(&windowClass);  // fails harmlessly when a test before made it
-        window_ = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        owner_.reset(CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
+        window_ = owner_.get();
         noted_ = &notes_;
     }
     ~NotingSink() {
-        if (IsWindow(window_)) DestroyWindow(window_);
+        owner_.reset();
         noted_ = nullptr;
     }
     NotingSink(const NotingSink&) = delete;
     NotingSink& operator=(const NotingSink&) = delete;
 
+    // The window, still after it is destroyed (another thread may be posting to it then).
     HWND Window() const { return window_; }
+    void Destroy() { owner_.reset(); }
     std::deque<LPARAM>& Noted() { return notes_; }
 
 private:
@@ -265,6 +268,7 @@ private:
     }
     static constexpr wchar_t kClassName[] = L"ClearvoTestNotingSink";
     static std::deque<LPARAM>* noted_;
+    win32::WindowHandle owner_;
     HWND window_ = nullptr;
     std::deque<LPARAM> notes_;
 };
@@ -295,7 +299,7 @@ TEST(WorkerEventPosterTest, TheRecordsHeldStayWithinTheLimit) {
         sink.Noted().pop_front();
         if (std::unique_ptr<WorkerEvent> event = poster.Take(next)) values.push_back(event->value);
     }
-    DestroyWindow(sink.Window());  // a monitor thread still waiting for room stops waiting
+    sink.Destroy();  // a monitor thread still waiting for room stops waiting
     monitor.join();
     EXPECT_TRUE(filled);
     EXPECT_EQ(posted, kEvents);

@@ -1,12 +1,12 @@
 // The elevated program's work folder: its own rights, and a fresh folder whatever held its name.
-#include "NoFollowRemoval.h"
-#include "Relaunch.h"
 #include "UnixLink.h"
-#include "WorkFolder.h"
-#include "WorkFolderSecurity.h"
-#include "UniqueHandle.h"
-
+#include "start/Relaunch.h"
 #include "testing/TempFolder.h"
+#include "win32/FindHandle.h"
+#include "win32/UniqueHandle.h"
+#include "workfolder/RemovalBound.h"
+#include "workfolder/WorkFolder.h"
+#include "workfolder/WorkFolderSecurity.h"
 
 #include <aclapi.h>
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ std::vector<BYTE> WellKnown(WELL_KNOWN_SID_TYPE type) {
 std::vector<BYTE> TokenUserSid() {
     HANDLE opened = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &opened)) return {};
-    const Utils::UniqueHandle token(opened);
+    const win32::UniqueHandle token(opened);
     std::vector<BYTE> buffer(512);
     DWORD size = 0;
     if (!GetTokenInformation(token.Get(), TokenUser, buffer.data(), static_cast<DWORD>(buffer.size()), &size)) return {};
@@ -161,14 +161,8 @@ public:
 
 protected:
     TempFolder root_;
-    std::vector<Utils::UniqueHandle> held_;
+    std::vector<win32::UniqueHandle> held_;
     WorkFolderSecurity security_;
-};
-
-struct FindHandle {
-    void operator()(HANDLE find) const {
-        if (find != INVALID_HANDLE_VALUE) FindClose(find);
-    }
 };
 
 // A fresh folder: a folder, no link, with nothing in it.
@@ -178,12 +172,12 @@ void ExpectFresh(const WorkFolder& folder, const std::wstring& expected) {
     const DWORD attributes = GetFileAttributesW(expected.c_str());
     EXPECT_EQ(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT), DWORD{FILE_ATTRIBUTE_DIRECTORY});
     WIN32_FIND_DATAW data;
-    const std::unique_ptr<void, FindHandle> find(FindFirstFileW((expected + L"\\*").c_str(), &data));
-    ASSERT_NE(find.get(), INVALID_HANDLE_VALUE);
+    const win32::FindHandle find(FindFirstFileW((expected + L"\\*").c_str(), &data));
+    ASSERT_TRUE(find.Valid());
     std::vector<std::wstring> names;
     do {
         if (data.cFileName != std::wstring(L".") && data.cFileName != std::wstring(L"..")) names.push_back(data.cFileName);
-    } while (FindNextFileW(find.get(), &data));
+    } while (FindNextFileW(find.Get(), &data));
     EXPECT_EQ(names, std::vector<std::wstring>{});
 }
 
@@ -397,7 +391,7 @@ TEST_F(WorkFolderTest, WhatTheNameHoldsAfterTheCreateCallMustBeTheFolderMade) {
                 if (swap.beforeCreate) {
                     EXPECT_TRUE(swap.act(path));
                 }
-                Utils::UniqueHandle made = CreateHeldFolder(path, attributes);
+                win32::UniqueHandle made = CreateHeldFolder(path, attributes);
                 if (!swap.beforeCreate) {
                     EXPECT_TRUE(swap.act(path));
                 }
@@ -423,7 +417,7 @@ TEST_F(WorkFolderTest, AFolderSwappedRightAfterItsCreationIsNeverAccepted) {
     bool swapped = false;
     FileId made{};
     const WorkFolder folder = Make([&](const std::wstring& path, SECURITY_ATTRIBUTES* attributes) {
-        Utils::UniqueHandle created = CreateHeldFolder(path, attributes);
+        win32::UniqueHandle created = CreateHeldFolder(path, attributes);
         made = IdOf(created.Get());
         swapped = MoveFileW(path.c_str(), away.c_str()) && CreateDirectoryW(path.c_str(), nullptr);
         return created;
@@ -432,7 +426,7 @@ TEST_F(WorkFolderTest, AFolderSwappedRightAfterItsCreationIsNeverAccepted) {
     EXPECT_FALSE(FileExists(away));
     ASSERT_FALSE(folder.path.empty());
     // The folder's path names the folder held: a copy written there lands in it, not in a replacement.
-    const Utils::UniqueHandle named(CreateFileW(folder.path.c_str(), FILE_READ_ATTRIBUTES,
+    const win32::UniqueHandle named(CreateFileW(folder.path.c_str(), FILE_READ_ATTRIBUTES,
                                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     ASSERT_TRUE(named.Valid());

@@ -1,16 +1,16 @@
 #include "MainWnd.h"
 
-#include "FinishCleanup.h"
 #include "MessageBoxWnd.h"
-#include "ProcessSearch.h"
-#include "SensorIni.h"
-#include "WorkCopyPaths.h"
-#include "WorkerEvent.h"
-#include "windowkit/GdiHandles.h"
+#include "win32/WindowDC.h"
+#include "windowed/FinishCleanup.h"
+#include "windowed/ProcessSearch.h"
+#include "windowed/SensorIni.h"
 #include "windowkit/LabelUI.h"
 #include "windowkit/ProgressUI.h"
 #include "windowkit/RenderEngine.h"
 #include "windowkit/TabLayoutUI.h"
+#include "worker/WorkerEvent.h"
+#include "workfolder/WorkCopyPaths.h"
 
 #include <shellapi.h>
 #include <shlwapi.h>
@@ -78,7 +78,7 @@ void CMainWnd::OnSkinLoaded() {
 
 // Labels that carry the product name are sized to it in their own font.
 void CMainWnd::SetProductNameLabels() {
-    const DuiLib::WindowDC dc(m_hWnd);
+    const win32::WindowDC dc(m_hWnd);
     for (const wchar_t* name : {L"softNameLbl", L"sTitleLbl", L"bTitleLbl1", L"bTitleLbl2"}) {
         auto* label = Find<DuiLib::CLabelUI>(m_pm, name);
         if (label == nullptr) continue;

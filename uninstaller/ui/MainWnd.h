@@ -6,8 +6,8 @@
 #include <string>
 
 #include "DuiFrame.h"
-#include "UninstallWorker.h"
-#include "WorkerEventPoster.h"
+#include "worker/UninstallWorker.h"
+#include "worker/WorkerEventPoster.h"
 
 namespace DuiLib {
 class CTabLayoutUI;

@@ -1,36 +1,28 @@
 #include "PackageText.h"
 
-#include <windows.h>
+#include "win32/TextConversion.h"
 
+#include <algorithm>
 #include <new>
+#include <optional>
+#include <string>
 
 std::unique_ptr<char[]> WideToAnsiPath(const wchar_t* path) {
     if (path == nullptr) {
         return nullptr;
     }
-    const int wideLength = lstrlenW(path);
     // Best-fit mapping would turn a character without an ANSI form into a look-alike ("a" for
-    // "\u0101") and so name another file; such a path has no ANSI form instead. The UTF-8 code
-    // page represents everything and takes neither option.
-    const bool utf8 = GetACP() == CP_UTF8;
-    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
-    BOOL usedDefault = FALSE;
-    BOOL* usedDefaultOut = utf8 ? nullptr : &usedDefault;
-    const int length =
-        WideCharToMultiByte(CP_ACP, flags, path, wideLength, nullptr, 0, nullptr, usedDefaultOut);
-    if (length <= 0 || usedDefault) {
+    // "\u0101") and so name another file; such a path has no ANSI form instead.
+    const std::optional<std::string> ansi = win32::CodePageFromWideExactly(path, CP_ACP);
+    if (!ansi || ansi->empty()) {
         return nullptr;
     }
-    std::unique_ptr<char[]> text(new (std::nothrow) char[static_cast<size_t>(length) + 1]);
+    std::unique_ptr<char[]> text(new (std::nothrow) char[ansi->size() + 1]);
     if (!text) {
         return nullptr;
     }
-    // Only what the second call wrote is taken, and the terminator is this function's own.
-    const int written = WideCharToMultiByte(CP_ACP, flags, path, wideLength, text.get(), length, nullptr, nullptr);
-    if (written <= 0) {
-        return nullptr;
-    }
-    text[written] = '\0';
+    std::copy(ansi->begin(), ansi->end(), text.get());
+    text[ansi->size()] = '\0';
     return text;
 }
 

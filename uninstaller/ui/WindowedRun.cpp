@@ -1,10 +1,10 @@
 #include "WindowedRun.h"
 
-#include "InstanceMutex.h"
 #include "MainWnd.h"
 #include "MessageBoxWnd.h"
 #include "SevenZipKitReader.h"
 #include "WndShadow.h"
+#include "windowed/InstanceMutex.h"
 #include "windowkit/PaintManagerUI.h"
 
 namespace {

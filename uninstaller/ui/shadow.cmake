@@ -6,7 +6,7 @@ add_library(clearvo_shadow STATIC
   ${CMAKE_CURRENT_LIST_DIR}/WndShadowHook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WndShadowRedraw.cpp)
 target_include_directories(clearvo_shadow PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(clearvo_shadow PUBLIC windowkit)
+target_link_libraries(clearvo_shadow PUBLIC windowkit lumetra::win32)
 lumetra_warnings(clearvo_shadow)
 
 if(LUMETRA_BUILD_TESTS)

@@ -7,9 +7,9 @@
 namespace {
 
 // The null device, writable and inheritable: the child's standard error goes nowhere.
-Utils::UniqueHandle OpenDiscardSink() {
+win32::UniqueHandle OpenDiscardSink() {
     SECURITY_ATTRIBUTES security{sizeof(security), nullptr, TRUE};
-    Utils::UniqueHandle sink(CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    win32::UniqueHandle sink(CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                          &security, OPEN_EXISTING, 0, nullptr));
     if (!sink.Valid()) throw Utils::Exception();
     return sink;
@@ -49,8 +49,8 @@ void ChildProcess::Launch(const wchar_t* commandLine) {
                         &processInfo)) {
         throw Utils::Exception();
     }
-    m_process = Utils::UniqueHandle(processInfo.hProcess);
-    m_thread = Utils::UniqueHandle(processInfo.hThread);
+    m_process = win32::UniqueHandle(processInfo.hProcess);
+    m_thread = win32::UniqueHandle(processInfo.hThread);
     // Only the child holds its ends now, so a read fails once the child side has closed them.
     m_stdOut.CloseWriteEnd();
     m_stdErrSink.Reset();

@@ -1,6 +1,6 @@
 #pragma once
 #include "Pipe.h"
-#include "UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 #include <windows.h>
 
@@ -27,10 +27,10 @@ private:
     void Launch(const wchar_t* commandLine);
 
     wchar_t m_commandBuffer[kCommandBufferSize] = {};
-    Utils::UniqueHandle m_stdErrSink;
+    win32::UniqueHandle m_stdErrSink;
     Pipe m_stdOut;
     Pipe m_stdIn;
     // Declared after the pipes: the thread and then the process handle are closed first.
-    Utils::UniqueHandle m_process;
-    Utils::UniqueHandle m_thread;
+    win32::UniqueHandle m_process;
+    win32::UniqueHandle m_thread;
 };

@@ -8,8 +8,8 @@ Pipe::Pipe() {
     HANDLE write = nullptr;
     const BOOL created = CreatePipe(&read, &write, &security, 0);
     // Owned before the result is looked at, so an end the call left set is closed either way.
-    m_read = Utils::UniqueHandle(read);
-    m_write = Utils::UniqueHandle(write);
+    m_read = win32::UniqueHandle(read);
+    m_write = win32::UniqueHandle(write);
     if (!created) {
         CloseWriteEnd();
         CloseReadEnd();

@@ -1,5 +1,5 @@
 #pragma once
-#include "UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 #include <windows.h>
 
@@ -18,6 +18,6 @@ public:
     void CloseReadEnd() { m_read.Reset(); }
 
 private:
-    Utils::UniqueHandle m_write;
-    Utils::UniqueHandle m_read;
+    win32::UniqueHandle m_write;
+    win32::UniqueHandle m_read;
 };

@@ -46,7 +46,7 @@ void SetThreadDebugName(DWORD threadId, const char* name) {
 
 Thread::Thread(Callable callable, void* parameter, const wchar_t* name)
     : m_callable(std::move(callable)), m_parameter(parameter), m_name(name != nullptr ? name : L"") {
-    m_handle = UniqueHandle(reinterpret_cast<HANDLE>(
+    m_handle = win32::UniqueHandle(reinterpret_cast<HANDLE>(
         _beginthreadex(nullptr, 0, &Thread::CallBack, this, CREATE_SUSPENDED, &m_threadId)));
     if (!m_handle.Valid()) return;
     // Named while still suspended, so the debugger knows it from its first instruction.

@@ -1,7 +1,7 @@
 #pragma once
 #include <windows.h>
 
-#include "UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 #include <functional>
 #include <string>
@@ -29,7 +29,7 @@ private:
     static unsigned int __stdcall CallBack(void* self);
 
     unsigned int m_threadId = 0;
-    UniqueHandle m_handle;
+    win32::UniqueHandle m_handle;
     Callable m_callable;
     void* m_parameter;
     std::wstring m_name;

@@ -5,9 +5,9 @@
 //   regdel KEY      the registry walk on KEY under HKEY_CURRENT_USER; exit 0 when it answers true
 //   sensor PATH     the analytics settings removal for PATH
 #include "RegOperator.h"
-#include "SensorIni.h"
 #include "Thread.h"
-#include "UninstallWorker.h"
+#include "windowed/SensorIni.h"
+#include "worker/UninstallWorker.h"
 
 #include <windows.h>
 

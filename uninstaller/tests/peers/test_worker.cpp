@@ -12,6 +12,8 @@
 //                   waits MS milliseconds, so the output pipe outlives the worker
 // The script's end ends the worker with 0.
 #include "testing/TempFolder.h"
+#include "win32/TextConversion.h"
+#include "win32/UniqueHandle.h"
 
 #include <windows.h>
 
@@ -20,17 +22,6 @@
 #include <string>
 
 namespace {
-
-std::string Utf8(const std::wstring& text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0) {
-        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
-                            nullptr);
-    }
-    return bytes;
-}
 
 std::string Unescape(const std::string& text) {
     std::string bytes;
@@ -74,10 +65,12 @@ void StartHolder(const std::string& milliseconds) {
     startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION info{};
-    if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
-        CloseHandle(info.hThread);
-        CloseHandle(info.hProcess);
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
+        return;
     }
+    // Nothing waits for the holder: its handles go at once.
+    const win32::UniqueHandle thread(info.hThread);
+    const win32::UniqueHandle process(info.hProcess);
 }
 
 }  // namespace
@@ -91,7 +84,7 @@ int wmain(int argc, wchar_t** argv) {
     const size_t marker = commandLine.find(L" _?=");
     if (marker == std::wstring::npos) return 2;
     const std::wstring installDir = commandLine.substr(marker + 4);
-    testing_support::WriteFileBytes(installDir + L"\\commandline.txt", Utf8(commandLine));
+    testing_support::WriteFileBytes(installDir + L"\\commandline.txt", win32::Utf8FromWide(commandLine));
 
     std::istringstream script(testing_support::ReadFileBytes(installDir + L"\\script.txt"));
     std::string line;

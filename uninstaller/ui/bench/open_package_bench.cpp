@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SevenZipPackage.h"
+#include "win32/UniqueHandle.h"
 
 namespace {
 
@@ -22,19 +23,18 @@ std::wstring DefaultArchive() {
 
 std::vector<char> ReadWholeFile(const std::wstring& path) {
     std::vector<char> bytes;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return bytes;
+    const win32::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return bytes;
     LARGE_INTEGER size{};
-    if (GetFileSizeEx(file, &size) && size.QuadPart < 0x7FFFFFFF) {
+    if (GetFileSizeEx(file.Get(), &size) && size.QuadPart < 0x7FFFFFFF) {
         bytes.resize(static_cast<size_t>(size.QuadPart));
         DWORD read = 0;
-        if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+        if (!ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
             read != bytes.size()) {
             bytes.clear();
         }
     }
-    CloseHandle(file);
     return bytes;
 }
 

@@ -5,6 +5,7 @@
 // compare work that was not done.
 #include "SoftShadow.h"
 #include "WndShadow.h"
+#include "win32/WindowOwners.h"
 
 #include <windows.h>
 
@@ -89,8 +90,9 @@ int main() {
     windowClass.hInstance = instance;
     windowClass.lpszClassName = L"ShadowBenchOwner";
     RegisterClassExW(&windowClass);
-    HWND owner = CreateWindowExW(0, L"ShadowBenchOwner", L"owner", WS_POPUP, 100, 100, kWidth, kHeight, nullptr,
-                                 nullptr, instance, nullptr);
+    win32::WindowHandle ownerWindow(CreateWindowExW(0, L"ShadowBenchOwner", L"owner", WS_POPUP, 100, 100, kWidth,
+                                                    kHeight, nullptr, nullptr, instance, nullptr));
+    const HWND owner = ownerWindow.get();
     if (owner == nullptr) return 1;
     SetWindowRgn(owner, CreateRoundRectRgn(0, 0, kWidth + 1, kHeight + 1, 4, 4), FALSE);
     ShowWindow(owner, SW_SHOWNA);
@@ -106,7 +108,7 @@ int main() {
         shadow.AttachShadow(owner);
         if (!IsWindow(shadow.Popup())) return 1;
         redraw = MedianMilliseconds([&] { shadow.RedrawShadow(owner); });
-        DestroyWindow(owner);  // the owner goes before its shadow
+        ownerWindow.reset();  // the owner goes before its shadow
     }
 
     HRGN region = CreateRoundRectRgn(0, 0, kWidth + 1, kHeight + 1, 4, 4);

@@ -2,10 +2,14 @@
 
 #include "SoftShadow.h"
 #include "WndShadow.h"
+#include "win32/TextConversion.h"
+#include "win32/WindowDC.h"
 #include "windowkit/GdiHandles.h"
 #include "windowkit/RenderEngine.h"
 
 #include <cstdio>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -59,7 +63,7 @@ void CopyWindow(Canvas& canvas, HWND window, POINT at) {
         OffsetRgn(region.Get(), at.x, at.y);
         SelectClipRgn(canvas.Dc(), region.Get());
     }
-    const DuiLib::WindowDC source(window);
+    const win32::WindowDC source(window);
     BitBlt(canvas.Dc(), at.x, at.y, rect.right - rect.left, rect.bottom - rect.top, source.Get(), 0, 0, SRCCOPY);
 }
 
@@ -119,7 +123,7 @@ bool WriteCompositeShot(HWND owner, HWND box, const CWndShadow& shadow, const st
             out[3] = 255;
         }
     }
-    char path[MAX_PATH] = {};
-    if (WideCharToMultiByte(CP_ACP, 0, pngPath.c_str(), -1, path, MAX_PATH, nullptr, nullptr) == 0) return false;
-    return stbi_write_png(path, canvas.Width(), canvas.Height(), 4, rgba.data(), canvas.Width() * 4) != 0;
+    const std::string path = win32::CodePageFromWide(std::wstring_view(pngPath.c_str()), CP_ACP);
+    if (path.empty()) return false;
+    return stbi_write_png(path.c_str(), canvas.Width(), canvas.Height(), 4, rgba.data(), canvas.Width() * 4) != 0;
 }

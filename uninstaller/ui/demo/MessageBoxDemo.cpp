@@ -6,6 +6,7 @@
 #include "MessageBoxWnd.h"
 #include "SevenZipKitReader.h"
 #include "WndShadow.h"
+#include "win32/WindowOwners.h"
 #include "windowkit/PaintManagerUI.h"
 
 #include <windows.h>
@@ -61,15 +62,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     windowClass.hbrBackground = CreateSolidBrush(RGB(0xE4, 0xE9, 0xF0));
     windowClass.lpszClassName = kOwnerClass;
     RegisterClassExW(&windowClass);
-    g_owner = CreateWindowExW(0, kOwnerClass, L"Clearvo", WS_POPUP | WS_VISIBLE, 200, 120, 600, 400, nullptr, nullptr,
-                              instance, nullptr);
+    win32::WindowHandle owner(CreateWindowExW(0, kOwnerClass, L"Clearvo", WS_POPUP | WS_VISIBLE, 200, 120, 600, 400,
+                                              nullptr, nullptr, instance, nullptr));
+    g_owner = owner.get();
 
     if (!g_compositePath.empty()) SetTimer(nullptr, 0, showFor / 2, WriteComposite);
     SetTimer(nullptr, 0, showFor, CloseBox);
     const int result = ShowMessageBox(g_owner, {DuiLib::kResourcePackage, 132, L"", L"MessageBox1Wnd.xml",
                                                 L"MessageBox1Wnd"},
                                       L"卸载程序检测到Lumetra\r\n正在运行，请退出程序后重试");
-    DestroyWindow(g_owner);
+    owner.reset();  // before the kit terminates
     DuiLib::CPaintManagerUI::Term();
     return result;
 }

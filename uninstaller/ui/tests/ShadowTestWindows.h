@@ -2,6 +2,8 @@
 // Plain popup owners for the shadow's tests.
 #include <windows.h>
 
+#include "win32/WindowOwners.h"
+
 namespace shadow_test {
 
 // A popup of a plain test class at the given screen rectangle; hidden unless `style` says
@@ -17,15 +19,12 @@ class OwnerWindow {
 public:
     OwnerWindow(const RECT& rect, DWORD style, int cornerDiameter)
         : window_(CreateOwner(rect, style, cornerDiameter)) {}
-    ~OwnerWindow() {
-        if (IsWindow(window_)) DestroyWindow(window_);
-    }
-    OwnerWindow(const OwnerWindow&) = delete;
-    OwnerWindow& operator=(const OwnerWindow&) = delete;
-    HWND Get() const { return window_; }
+    HWND Get() const { return window_.get(); }
+    // Destroys the window now, as a program closing it does.
+    void Destroy() { window_.reset(); }
 
 private:
-    HWND window_;
+    win32::WindowHandle window_;
 };
 
 }  // namespace shadow_test

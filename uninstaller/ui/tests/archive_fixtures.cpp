@@ -5,18 +5,11 @@
 #include <sstream>
 
 #include "testing/TempFolder.h"
+#include "win32/TextConversion.h"
 
 namespace archive_fixtures {
 
 namespace {
-
-std::wstring FromUtf8(const std::string& text) {
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
-    return wide;
-}
 
 std::wstring ToBackslashes(std::wstring path) {
     for (wchar_t& c : path) {
@@ -57,7 +50,7 @@ std::vector<ListedItem> ListedItems(const std::wstring& name) {
         const std::string value = line.substr(equals + 3);
         if (key == "Path") {
             items.emplace_back();
-            items.back().path = FromUtf8(value);
+            items.back().path = win32::WideFromUtf8(value);
         } else if (items.empty()) {
             continue;
         } else if (key == "Size") {

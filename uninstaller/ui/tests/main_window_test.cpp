@@ -6,7 +6,6 @@
 #include "RegistryFixture.h"
 #include "SevenZipKitReader.h"
 #include "WndShadow.h"
-#include "WorkerEvent.h"
 #include "testing/ChildRun.h"
 #include "testing/PeerPath.h"
 #include "testing/ProcessWindows.h"
@@ -15,6 +14,7 @@
 #include "windowkit/PaintManagerUI.h"
 #include "windowkit/ProgressUI.h"
 #include "windowkit/TabLayoutUI.h"
+#include "worker/WorkerEvent.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "FrameTestSetup.h"
 #include "MessageBoxWnd.h"
 #include "ShadowTestWindows.h"
+#include "win32/WindowDC.h"
 #include "windowkit/LabelUI.h"
 #include "windowkit/RenderEngine.h"
 
@@ -173,12 +174,11 @@ TEST_P(MessageBoxText, ShowsTheTextTheFixedCaptionAndTheWindowText) {
         GetWindowTextW(box, title, 64);
         windowText = title;
         // Lines as the label lays its text out in its own font and width.
-        HDC dc = GetDC(box);
-        const SIZE line = DuiLib::CRenderEngine::MeasureText(dc, &wnd.GetPaintManager(), L"X", text->GetFont(),
+        const win32::WindowDC dc(box);
+        const SIZE line = DuiLib::CRenderEngine::MeasureText(dc.Get(), &wnd.GetPaintManager(), L"X", text->GetFont(),
                                                             text->GetTextStyle());
-        const SIZE all = DuiLib::CRenderEngine::MeasureText(dc, &wnd.GetPaintManager(), shown, text->GetFont(),
+        const SIZE all = DuiLib::CRenderEngine::MeasureText(dc.Get(), &wnd.GetPaintManager(), shown, text->GetFont(),
                                                            text->GetTextStyle());
-        ReleaseDC(box, dc);
         lineCount = shown.empty() || line.cy == 0 ? 0 : all.cy / line.cy;
         SystemClose(box);
     });

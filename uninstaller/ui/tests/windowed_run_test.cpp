@@ -7,6 +7,7 @@
 #include "testing/ProcessWindows.h"
 #include "testing/TempFolder.h"
 #include "testing/WaitUntil.h"
+#include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -32,27 +33,25 @@ class WindowProcess {
 public:
     explicit WindowProcess(HWND window) {
         GetWindowThreadProcessId(window, &id_);
-        handle_ = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id_);
+        handle_.Reset(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id_));
     }
     ~WindowProcess() {
-        if (handle_ == nullptr) return;
-        if (WaitForSingleObject(handle_, 0) == WAIT_TIMEOUT) TerminateProcess(handle_, 1);
-        CloseHandle(handle_);
+        if (handle_ && WaitForSingleObject(handle_.Get(), 0) == WAIT_TIMEOUT) TerminateProcess(handle_.Get(), 1);
     }
     WindowProcess(const WindowProcess&) = delete;
     WindowProcess& operator=(const WindowProcess&) = delete;
 
     DWORD Id() const { return id_; }
-    bool Wait(DWORD timeoutMs) const { return WaitForSingleObject(handle_, timeoutMs) == WAIT_OBJECT_0; }
+    bool Wait(DWORD timeoutMs) const { return WaitForSingleObject(handle_.Get(), timeoutMs) == WAIT_OBJECT_0; }
     DWORD ExitCode() const {
         DWORD code = STILL_ACTIVE;
-        GetExitCodeProcess(handle_, &code);
+        GetExitCodeProcess(handle_.Get(), &code);
         return code;
     }
 
 private:
     DWORD id_ = 0;
-    HANDLE handle_ = nullptr;
+    win32::UniqueHandle handle_;
 };
 
 // The main window once it shows where the run centres it (the clicks aim at its buttons).

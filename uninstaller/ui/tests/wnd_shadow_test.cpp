@@ -290,9 +290,10 @@ TEST_F(WndShadowTest, DestroyingTheOwnerDestroysThePopupAndClosesTheGapInTheList
     ASSERT_GE(firstIndex, 0);
     ASSERT_EQ(WndShadowTestAccess::LookupShadowIndex(secondOwner.Get()), firstIndex + 1);
 
-    DestroyWindow(firstOwner.Get());
+    const HWND firstWindow = firstOwner.Get();
+    firstOwner.Destroy();
     EXPECT_FALSE(IsWindow(first.Popup()));
-    EXPECT_EQ(WndShadowTestAccess::LookupShadowIndex(firstOwner.Get()), -1);
+    EXPECT_EQ(WndShadowTestAccess::LookupShadowIndex(firstWindow), -1);
     EXPECT_EQ(WndShadowTestAccess::LookupShadowIndex(secondOwner.Get()), firstIndex);
     EXPECT_EQ(WndShadowTestAccess::LookupShadow(secondOwner.Get()), &second);
     EXPECT_TRUE(IsWindow(second.Popup()));

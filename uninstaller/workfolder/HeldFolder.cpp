@@ -43,7 +43,7 @@ private:
 
 }  // namespace
 
-Utils::UniqueHandle CreateHeldFolder(const std::wstring& path, SECURITY_ATTRIBUTES* attributes) {
+win32::UniqueHandle CreateHeldFolder(const std::wstring& path, SECURITY_ATTRIBUTES* attributes) {
     const auto create = Native<NtCreateFileFunction>("NtCreateFile");
     NativePath name(path);
     if (create == nullptr || !name.Made()) return {};
@@ -59,5 +59,5 @@ Utils::UniqueHandle CreateHeldFolder(const std::wstring& path, SECURITY_ATTRIBUT
                FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_CREATE,
                FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
     if (!NT_SUCCESS(result)) return {};
-    return Utils::UniqueHandle(folder);
+    return win32::UniqueHandle(folder);
 }

@@ -1,8 +1,9 @@
 #include "WorkFolder.h"
 
-#include "FolderEntries.h"
-#include "NoFollowRemoval.h"
+#include "RemovalBound.h"
 #include "WorkFolderSecurity.h"
+#include "win32/FolderEntries.h"
+#include "win32/NoFollowRemoval.h"
 
 #include <utility>
 
@@ -23,14 +24,14 @@ bool IsFreshFolder(HANDLE folder, const std::wstring& path) {
         return false;
     }
     bool complete = false;
-    return FolderEntryNames(folder, 0, complete).empty() && complete;
+    return win32::FolderEntryNames(folder, 0, complete).empty() && complete;
 }
 
 WorkFolder MakeAt(const std::wstring& path, WorkFolderSecurity& security, const CreateFolderFunction& create,
-                  RemovalBound& bound) {
-    if (!RemoveWithoutFollowingLinks(path, bound)) return {};
+                  win32::RemovalBound& bound) {
+    if (!win32::RemoveWithoutFollowingLinks(path, bound)) return {};
     // Fails on anything that came back under the name since: it is never taken as ours.
-    Utils::UniqueHandle made = create(path, security.Attributes());
+    win32::UniqueHandle made = create(path, security.Attributes());
     if (!made.Valid() || !IsFreshFolder(made.Get(), path)) return {};
     WorkFolder folder;
     folder.hold = std::move(made);
@@ -42,7 +43,7 @@ WorkFolder MakeAt(const std::wstring& path, WorkFolderSecurity& security, const 
 
 WorkFolder MakeWorkFolder(const std::wstring& base, WorkFolderSecurity& security, const CreateFolderFunction& create) {
     if (!security.Valid()) return {};
-    RemovalBound bound;
+    win32::RemovalBound bound = WorkFolderRemovalBound();
     for (int suffix = 0; suffix <= kWorkFolderSuffixes; ++suffix) {
         WorkFolder folder = MakeAt(suffix == 0 ? base : base + L"." + std::to_wstring(suffix), security, create, bound);
         if (!folder.path.empty()) return folder;

@@ -1,10 +1,11 @@
 #include "Relaunch.h"
 
 #include "ModulePath.h"
-#include "NoFollowRemoval.h"
 #include "UninstallSettings.h"
-#include "WorkCopyPaths.h"
-#include "WorkFolderSecurity.h"
+#include "win32/NoFollowRemoval.h"
+#include "workfolder/RemovalBound.h"
+#include "workfolder/WorkCopyPaths.h"
+#include "workfolder/WorkFolderSecurity.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -40,8 +41,8 @@ void StartProgramCopy(const std::wstring& copyPath, const std::wstring& paramete
 bool CopyWhole(const std::wstring& from, const std::wstring& to) {
     if (CopyFileW(from.c_str(), to.c_str(), TRUE)) return true;
     // Never deleted through the name: under Wine that deletes the file a link there leads to.
-    RemovalBound bound;
-    RemoveWithoutFollowingLinks(to, bound);
+    win32::RemovalBound bound = WorkFolderRemovalBound();
+    win32::RemoveWithoutFollowingLinks(to, bound);
     return false;
 }
 

@@ -1,7 +1,7 @@
 #include "SensorIni.h"
 
 #include "DebugLog.h"
-#include "ProfileValue.h"
+#include "start/ProfileValue.h"
 
 #include <windows.h>
 #include <shlwapi.h>

@@ -1,5 +1,5 @@
 #pragma once
-#include "UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 #include <windows.h>
 
@@ -9,4 +9,4 @@
 // link and only when nothing holds the name yet. The handle is the folder made: held without
 // sharing delete, its name cannot change and nothing else can be put under it while it is open.
 // Invalid when the folder could not be made.
-Utils::UniqueHandle CreateHeldFolder(const std::wstring& path, SECURITY_ATTRIBUTES* attributes);
+win32::UniqueHandle CreateHeldFolder(const std::wstring& path, SECURITY_ATTRIBUTES* attributes);

@@ -1,4 +1,6 @@
-#include "FolderEntries.h"
+#include "win32/FolderEntries.h"
+
+namespace win32 {
 
 std::vector<std::wstring> FolderEntryNames(HANDLE folder, size_t limit, bool& complete) {
     std::vector<std::wstring> names;
@@ -20,3 +22,5 @@ std::vector<std::wstring> FolderEntryNames(HANDLE folder, size_t limit, bool& co
     complete = names.size() <= limit && GetLastError() == ERROR_NO_MORE_FILES;
     return names;
 }
+
+}  // namespace win32

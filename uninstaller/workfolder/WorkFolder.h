@@ -1,6 +1,6 @@
 #pragma once
 #include "HeldFolder.h"
-#include "UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 #include <windows.h>
 
@@ -15,13 +15,13 @@ struct WorkFolder {
     std::wstring path;
     // Held open, without sharing delete, until the copies have been started: the folder cannot be
     // renamed away and something else put under its name meanwhile.
-    Utils::UniqueHandle hold;
+    win32::UniqueHandle hold;
 };
 
 // The call that creates the folder and opens it at once, CreateHeldFolder unless a test looks at
 // what it is handed or acts right after it.
 using CreateFolderFunction =
-    std::function<Utils::UniqueHandle(const std::wstring& path, SECURITY_ATTRIBUTES* attributes)>;
+    std::function<win32::UniqueHandle(const std::wstring& path, SECURITY_ATTRIBUTES* attributes)>;
 
 // How many names beside the first a run tries when an old folder cannot be removed.
 constexpr int kWorkFolderSuffixes = 99;

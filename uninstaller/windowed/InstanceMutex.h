@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 // Keeps two windowed runs from overlapping, across processes: the named mutex is created owned;
 // a run that finds it already there does not hold the lock. A held lock is released and its
@@ -27,5 +27,5 @@ public:
 
 private:
     std::wstring m_name;
-    Utils::UniqueHandle m_handle;
+    win32::UniqueHandle m_handle;
 };

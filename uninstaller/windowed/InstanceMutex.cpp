@@ -1,5 +1,7 @@
 #include "InstanceMutex.h"
 
+#include "win32/InstanceMutex.h"
+
 namespace {
 
 constexpr wchar_t kNamePrefix[] = L"D1A547DB89C0BC61_";
@@ -10,9 +12,7 @@ std::wstring InstanceMutex::ObjectName() const { return kNamePrefix + m_name; }
 
 void InstanceMutex::TryLock() {
     if (m_handle.Valid()) return;
-    Utils::UniqueHandle created(CreateMutexW(nullptr, TRUE, ObjectName().c_str()));
-    // Another run's mutex: this handle does not own it and is closed at once.
-    if (created.Valid() && GetLastError() != ERROR_ALREADY_EXISTS) m_handle = std::move(created);
+    m_handle = win32::TakeInstanceMutex(ObjectName().c_str());
 }
 
 void InstanceMutex::Release() {

@@ -1,11 +1,11 @@
 #include "ProcessSearch.h"
 
-#include "UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 #include <tlhelp32.h>
 
 DWORD FindProcessIdByName(const wchar_t* exeName) {
-    const Utils::UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    const win32::UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot.Valid()) return 0;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof(entry);

@@ -1,6 +1,6 @@
 #include "WorkFolderSecurity.h"
 
-#include "UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr BYTE kInheritance = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
 std::vector<BYTE> CurrentUserSid() {
     HANDLE raw = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw)) return {};
-    const Utils::UniqueHandle token(raw);
+    const win32::UniqueHandle token(raw);
     DWORD size = 0;
     GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
     if (size == 0) return {};

@@ -2,15 +2,14 @@
 #include <cstddef>
 #include <string>
 
-// How much removals may do before they leave a name: whatever holds a name that was only ever
-// this program's (a leftover of a run holds three copies) goes within it, and names filled by
-// another program cost a bounded time, however deep or full and however many. A folder listing
-// more names than are left spends the rest.
-constexpr int kMaxRemovalDepth = 8;          // levels below the name that names may lie at
-constexpr size_t kMaxRemovalEntries = 1000;  // names, over every removal that shares the bound
+namespace win32 {
 
+// How much removals may do before they leave a name, so that a tree filled by another program
+// costs a bounded time however deep or full. A folder listing more names than are left spends
+// the rest.
 struct RemovalBound {
-    size_t entriesLeft = kMaxRemovalEntries;
+    int maxDepth;        // levels below the name that names may lie at
+    size_t entriesLeft;  // names, over every removal that shares the bound
 };
 
 // Removes whatever holds `path` without ever following a link: a link or junction goes as a link
@@ -21,3 +20,5 @@ struct RemovalBound {
 // removed (a file in use, a link Wine follows, a file with other names that can only go by
 // clearing its read-only attribute) or the bound ran out, whatever was removed before that.
 bool RemoveWithoutFollowingLinks(const std::wstring& path, RemovalBound& bound);
+
+}  // namespace win32

@@ -1,12 +1,13 @@
-#include "NoFollowRemoval.h"
+#include "win32/NoFollowRemoval.h"
 
-#include "FolderEntries.h"
-#include "UniqueHandle.h"
+#include "win32/FolderEntries.h"
+#include "win32/UniqueHandle.h"
 
 #include <windows.h>
 
 #include <vector>
 
+namespace win32 {
 namespace {
 
 // The extended disposition (Windows 10 1809 on); declared here since the headers offer it only to
@@ -91,7 +92,7 @@ bool Remove(const std::wstring& path, const std::wstring& folderPath, int depth,
     // The name itself, never what a link leads to. Opened without sharing delete, so while its
     // contents go the folder cannot be renamed away and a link put in its place: every child path
     // below stays inside it.
-    const Utils::UniqueHandle handle(CreateFileW(path.c_str(),
+    const UniqueHandle handle(CreateFileW(path.c_str(),
                                                  DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES |
                                                      FILE_LIST_DIRECTORY | SYNCHRONIZE,
                                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
@@ -116,7 +117,7 @@ bool Remove(const std::wstring& path, const std::wstring& folderPath, int depth,
             bound.entriesLeft = 0;
             return false;
         }
-        if (!names.empty() && depth >= kMaxRemovalDepth) return false;
+        if (!names.empty() && depth >= bound.maxDepth) return false;
         for (const std::wstring& name : names) {
             if (!Remove(path + L"\\" + name, finalPath, depth + 1, bound)) return false;
         }
@@ -133,10 +134,12 @@ bool RemoveWithoutFollowingLinks(const std::wstring& path, RemovalBound& bound) 
     const size_t separator = path.find_last_of(L"\\/");
     if (separator == std::wstring::npos) return false;
     // The folder above is whatever it resolves to: only names from here on are never followed.
-    const Utils::UniqueHandle folder(CreateFileW(path.substr(0, separator).c_str(), FILE_READ_ATTRIBUTES,
+    const UniqueHandle folder(CreateFileW(path.substr(0, separator).c_str(), FILE_READ_ATTRIBUTES,
                                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!folder.Valid()) return Gone(path);
     Remove(path, FinalPath(folder.Get()), 0, bound);
     return Gone(path);
 }
+
+}  // namespace win32

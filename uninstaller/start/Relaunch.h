@@ -1,5 +1,5 @@
 #pragma once
-#include "WorkFolder.h"
+#include "workfolder/WorkFolder.h"
 
 #include <string>
 
