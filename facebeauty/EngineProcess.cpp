@@ -21,17 +21,22 @@ EngineProcess::EngineProcess() {
 
 EngineProcess::~EngineProcess() {
     if (m_stopRequested) {
-        // The thread was ended (or is ending) without the object's clean-up: once it has ended,
-        // it runs again to end the process there and delete the object where it was made. No
-        // call may be queued to it before it has ended: the call would wait for a loop that
-        // has stopped taking calls.
+        // The thread was ended (or is ending) without the object's clean-up. Once it has ended it
+        // runs once more, only to end the process and delete its object where it was made. That
+        // happens as it starts, before its event loop, which is told to end at once: this late
+        // no loop may be able to take a call, and a call queued to one that cannot would wait
+        // for ever.
         m_thread.wait();
         if (m_process != nullptr) {
+            QObject::connect(&m_thread, &QThread::started, [this] { endProcess(); });
             m_thread.start(QThread::InheritPriority);
+            m_thread.quit();
+            m_thread.wait();
         }
+        return;
     }
-    // Every wait here is bounded: the calls queued to the thread wait for a process at most
-    // kCloseWaitMs and kEndWaitMs, and the thread ends with the last of them.
+    // Every wait here is bounded: the call queued to the thread waits for the process at most
+    // kCloseWaitMs and kEndWaitMs, and the thread ends after it.
     close();
     m_thread.quit();
     m_thread.wait();

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cwctype>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "MattivoJobFixture.h"
 
@@ -194,12 +196,13 @@ INSTANTIATE_TEST_SUITE_P(Table, MattivoProgressFileIsARunFile, ::testing::Values
 TEST(MattivoLongOutputPath, IsWrittenAndNothingIsLeftBehind) {
     MattivoJobFixture job;
     const std::wstring top = L"\\\\?\\" + job.Path(std::wstring(200, L'a'));
-    std::wstring folder = top;
-    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    std::vector<std::wstring> folders{top};
+    ASSERT_TRUE(CreateDirectoryW(top.c_str(), nullptr));
     for (int level = 1; level < 16; ++level) {
-        folder += L"\\" + std::wstring(200, static_cast<wchar_t>(L'a' + level));
-        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr)) << level;
+        folders.push_back(folders.back() + L"\\" + std::wstring(200, static_cast<wchar_t>(L'a' + level)));
+        ASSERT_TRUE(CreateDirectoryW(folders.back().c_str(), nullptr)) << level;
     }
+    const std::wstring& folder = folders.back();
     ASSERT_GT(folder.size(), 3000u);
     const std::wstring output = folder + L"\\o.y4m";
     const RunResult run = job.Run({L"-imp", job.Background(), L"-vp", job.GreenVideo(), L"-out", output,
@@ -209,7 +212,12 @@ TEST(MattivoLongOutputPath, IsWrittenAndNothingIsLeftBehind) {
     EXPECT_EQ(run.out, "-------success-------\r\n");
     EXPECT_EQ(ReadY4mFrame(output, 1).frameCount, 2);
     EXPECT_EQ(testing_support::FileNames(folder), (std::vector<std::wstring>{L"o.y4m"}));
-    EXPECT_TRUE(testing_support::RemoveTree(top));
+    // Removed by the names made: the tests' tree removal checks each name by its final path,
+    // which Wine gives only up to MAX_PATH.
+    EXPECT_TRUE(DeleteFileW(output.c_str()));
+    for (auto level = folders.rbegin(); level != folders.rend(); ++level) {
+        EXPECT_TRUE(RemoveDirectoryW(level->c_str()));
+    }
 }
 
 int Distance(const Rgba& a, const Rgba& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }

@@ -1,12 +1,14 @@
 #include "testing/TempFolder.h"
 
 #include "win32/FindHandle.h"
+#include "win32/NoFollowRemoval.h"
 #include "win32/UniqueHandle.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 
 namespace testing_support {
 namespace {
@@ -47,16 +49,10 @@ TempFolder::~TempFolder() {
 }
 
 bool RemoveTree(const std::wstring& path) {
-    ForEachEntry(path, [&path](const std::wstring& name, DWORD attributes) {
-        const std::wstring child = path + L"\\" + name;
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-            RemoveTree(child);
-        } else {
-            SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-            DeleteFileW(child.c_str());
-        }
-    });
-    return RemoveDirectoryW(path.c_str()) || GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+    // Tests plant links to files and folders outside their trees: those go as links, their
+    // targets untouched. A test's own tree has no bound worth keeping.
+    win32::RemovalBound bound{64, SIZE_MAX};
+    return win32::RemoveWithoutFollowingLinks(path, bound);
 }
 
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {

@@ -29,12 +29,12 @@ std::wstring SystemFolderPath(const wchar_t* fileName) {
 SystemLibrary::SystemLibrary(const wchar_t* fileName) {
     if (fileName == nullptr || *fileName == L'\0' || std::wcspbrk(fileName, L"\\/:") != nullptr) return;
     if (SearchFlagsKnown()) {
-        m_module = LoadLibraryExW(fileName, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        m_module.Reset(LoadLibraryExW(fileName, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
         return;
     }
     // Without the flags: the full path, and its imports searched from the DLL's own folder first.
     const std::wstring path = SystemFolderPath(fileName);
-    if (!path.empty()) m_module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (!path.empty()) m_module.Reset(LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
 }
 
 }  // namespace Utils

@@ -1,7 +1,7 @@
 #pragma once
 #include <windows.h>
 
-#include <utility>
+#include "win32/UniqueResource.h"
 
 namespace Utils {
 
@@ -13,34 +13,26 @@ public:
     SystemLibrary() = default;
     // `fileName` is a bare file name such as L"netapi32.dll"; a name with a path loads nothing.
     explicit SystemLibrary(const wchar_t* fileName);
-    ~SystemLibrary() { Reset(); }
-    SystemLibrary(SystemLibrary&& other) noexcept : m_module(std::exchange(other.m_module, nullptr)) {}
-    SystemLibrary& operator=(SystemLibrary&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            m_module = std::exchange(other.m_module, nullptr);
-        }
-        return *this;
-    }
-    SystemLibrary(const SystemLibrary&) = delete;
-    SystemLibrary& operator=(const SystemLibrary&) = delete;
 
-    HMODULE Get() const { return m_module; }
-    bool Loaded() const { return m_module != nullptr; }
-    void Reset() {
-        if (m_module != nullptr) FreeLibrary(m_module);
-        m_module = nullptr;
-    }
+    HMODULE Get() const { return m_module.Get(); }
+    bool Loaded() const { return m_module.Valid(); }
+    void Reset() { m_module.Reset(); }
 
     // The export `name` as a function of type Fn; nullptr when the library or the export is missing.
     template <class Fn>
     Fn Find(const char* name) const {
-        if (m_module == nullptr) return nullptr;
-        return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(m_module, name)));
+        if (!Loaded()) return nullptr;
+        return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(Get(), name)));
     }
 
 private:
-    HMODULE m_module = nullptr;
+    struct ModuleTraits {
+        using Type = HMODULE;
+        static HMODULE Empty() { return nullptr; }
+        static bool IsEmpty(HMODULE module) { return module == nullptr; }
+        static void Close(HMODULE module) { FreeLibrary(module); }
+    };
+    win32::UniqueResource<ModuleTraits> m_module;
 };
 
 }  // namespace Utils

@@ -21,7 +21,7 @@ private:
     std::wstring path_;
 };
 
-// Removes a folder tree; true when it is gone.
+// Removes a folder tree, links in it as links (their targets untouched); true when it is gone.
 bool RemoveTree(const std::wstring& path);
 // Writes bytes to a file, replacing it.
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);

@@ -1,38 +1,16 @@
 #pragma once
 #include <windows.h>
 
-#include <utility>
+#include "UniqueHandle.h"
 
 namespace win32 {
 
-// Sole owner of a search of FindFirstFileW and its kin; closed with FindClose. Empty when the
-// search found nothing (INVALID_HANDLE_VALUE).
-class FindHandle {
-public:
-    FindHandle() = default;
-    explicit FindHandle(HANDLE search) : search_(search) {}
-    ~FindHandle() { Reset(); }
-    FindHandle(FindHandle&& other) noexcept : search_(std::exchange(other.search_, INVALID_HANDLE_VALUE)) {}
-    FindHandle& operator=(FindHandle&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            search_ = std::exchange(other.search_, INVALID_HANDLE_VALUE);
-        }
-        return *this;
-    }
-    FindHandle(const FindHandle&) = delete;
-    FindHandle& operator=(const FindHandle&) = delete;
-
-    HANDLE Get() const { return search_; }
-    bool Valid() const { return search_ != INVALID_HANDLE_VALUE && search_ != nullptr; }
-    explicit operator bool() const { return Valid(); }
-    void Reset() {
-        if (Valid()) FindClose(search_);
-        search_ = INVALID_HANDLE_VALUE;
-    }
-
-private:
-    HANDLE search_ = INVALID_HANDLE_VALUE;
+// A search of FindFirstFileW and its kin, closed with FindClose. It fails as a kernel handle
+// does; empty, it holds INVALID_HANDLE_VALUE, the value the search calls give for none.
+struct FindHandleTraits : KernelHandleTraits {
+    static HANDLE Empty() { return INVALID_HANDLE_VALUE; }
+    static void Close(HANDLE search) { FindClose(search); }
 };
+using FindHandle = UniqueResource<FindHandleTraits>;
 
 }  // namespace win32

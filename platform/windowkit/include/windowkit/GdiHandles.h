@@ -2,42 +2,21 @@
 // Move-only owners of the GDI objects that the kit creates.
 #include <windows.h>
 
-#include <utility>
-
+#include "win32/UniqueResource.h"
 #include "win32/WindowDC.h"
 
 namespace DuiLib {
 
-// Owns a GDI object (bitmap, font, brush, pen, region) and deletes it.
+// A GDI object (bitmap, font, brush, pen, region), deleted with DeleteObject.
 template <typename T>
-class GdiObject {
-public:
-    GdiObject() = default;
-    explicit GdiObject(T handle) : handle_(handle) {}
-    ~GdiObject() { Reset(); }
-    GdiObject(GdiObject&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    GdiObject& operator=(GdiObject&& other) noexcept {
-        if (this != &other) {
-            Reset(std::exchange(other.handle_, nullptr));
-        }
-        return *this;
-    }
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
-
-    T Get() const { return handle_; }
-    explicit operator bool() const { return handle_ != nullptr; }
-    T Release() { return std::exchange(handle_, nullptr); }
-    void Reset(T handle = nullptr) {
-        if (handle_ != nullptr) {
-            DeleteObject(handle_);
-        }
-        handle_ = handle;
-    }
-
-private:
-    T handle_ = nullptr;
+struct GdiObjectTraits {
+    using Type = T;
+    static T Empty() { return nullptr; }
+    static bool IsEmpty(T handle) { return handle == nullptr; }
+    static void Close(T handle) { DeleteObject(handle); }
 };
+template <typename T>
+using GdiObject = win32::UniqueResource<GdiObjectTraits<T>>;
 
 using BitmapHandle = GdiObject<HBITMAP>;
 using FontHandle = GdiObject<HFONT>;
