@@ -11,12 +11,11 @@ bool Convertible(std::basic_string_view<Char> text) {
     return !text.empty() && text.size() <= static_cast<size_t>(INT_MAX);
 }
 
-// UTF-8 and UTF-7 take neither best-fit mapping nor a default character, and refuse to be asked.
 // CP_ACP and CP_OEMCP stand for the system's code pages, which may be UTF-8 themselves.
-bool TakesDefaultCharacter(unsigned codePage) {
-    if (codePage == CP_ACP) codePage = GetACP();
-    if (codePage == CP_OEMCP) codePage = GetOEMCP();
-    return codePage != CP_UTF8 && codePage != CP_UTF7;
+unsigned RealCodePage(unsigned codePage) {
+    if (codePage == CP_ACP) return GetACP();
+    if (codePage == CP_OEMCP) return GetOEMCP();
+    return codePage;
 }
 
 std::optional<std::string> FromWide(std::wstring_view text, unsigned codePage, DWORD flags, BOOL* usedDefault) {
@@ -53,7 +52,11 @@ std::string CodePageFromWide(std::wstring_view text, unsigned codePage) {
 std::optional<std::string> CodePageFromWideExactly(std::wstring_view text, unsigned codePage) {
     if (text.empty()) return std::string();
     if (!Convertible(text)) return std::nullopt;
-    if (!TakesDefaultCharacter(codePage)) return FromWide(text, codePage, 0, nullptr);
+    codePage = RealCodePage(codePage);
+    // UTF-8 and UTF-7 take neither best-fit mapping nor a default character, and refuse to be
+    // asked; UTF-8 would put the replacement character in place of a lone surrogate instead.
+    if (codePage == CP_UTF8) return FromWide(text, codePage, WC_ERR_INVALID_CHARS, nullptr);
+    if (codePage == CP_UTF7) return FromWide(text, codePage, 0, nullptr);
     BOOL usedDefault = FALSE;
     std::optional<std::string> narrow = FromWide(text, codePage, WC_NO_BEST_FIT_CHARS, &usedDefault);
     if (usedDefault) return std::nullopt;

@@ -48,4 +48,12 @@ TEST(TextConversion, ExactlyRefusesLookAlikesAndDefaults) {
     EXPECT_EQ(win32::CodePageFromWideExactly(L"", kWestern), std::string());
 }
 
+// A lone surrogate is a valid character of a file name but has no UTF-8 form: the replacement
+// character in its place would name another file.
+TEST(TextConversion, ExactlyRefusesALoneSurrogateInUtf8) {
+    EXPECT_EQ(win32::CodePageFromWideExactly(std::wstring(L"a\xD800" L"b"), CP_UTF8), std::nullopt);
+    EXPECT_EQ(win32::CodePageFromWideExactly(std::wstring(L"\xDC00"), CP_UTF8), std::nullopt);
+    EXPECT_EQ(win32::CodePageFromWideExactly(L"\U0001F600", CP_UTF8), std::string("\xF0\x9F\x98\x80"));
+}
+
 }  // namespace
