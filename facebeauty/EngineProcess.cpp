@@ -25,7 +25,8 @@ EngineProcess::~EngineProcess() {
         // runs once more, only to end the process and delete its object where it was made. That
         // happens as it starts, before its event loop, which is told to end at once: this late
         // no loop may be able to take a call, and a call queued to one that cannot would wait
-        // for ever.
+        // for ever. A launch after the stop may have started the thread anew: its loop ends too.
+        m_thread.quit();
         m_thread.wait();
         if (m_process != nullptr) {
             QObject::connect(&m_thread, &QThread::started, [this] { endProcess(); });

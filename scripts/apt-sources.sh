@@ -7,7 +7,8 @@
 # Every function takes the root folder of the machine ("" for this one).
 
 # apt_source_entries ROOT [SKIP]: every entry apt reads under ROOT/etc/apt (but the file SKIP),
-# one a line: TYPE<tab>URI<tab>SUITE<tab>COMPONENTS<tab>SIGNED-BY (the last may be empty).
+# one a line: TYPE<tab>URI<tab>SUITE<tab>COMPONENTS<tab>SIGNED-BY (the last may be empty; a key
+# given inline keeps its continuation lines, each after a \036, with \037 for a tab).
 apt_source_entries() {
   local etc=$1/etc/apt skip=${2:-} files=() f
   [ -f "$etc/sources.list" ] && files+=("$etc/sources.list")
@@ -23,7 +24,7 @@ apt_source_entries() {
     }
     function flush() {
       if (types != "" && enabled != "no") emit(types, uris, suites, components, signedBy)
-      types = uris = suites = components = signedBy = enabled = ""
+      types = uris = suites = components = signedBy = enabled = field = ""
     }
     FNR == 1 { flush(); deb822 = FILENAME ~ /\.sources$/ }
     # One-line entries: TYPE [OPTIONS] URI SUITE COMPONENT...
@@ -38,9 +39,15 @@ apt_source_entries() {
       emit($1, $2, $3, comps, signed)
       next
     }
-    # deb822 stanzas, separated by blank lines; continuation lines (an inline key) are skipped.
+    # deb822 stanzas, separated by blank lines. Continuation lines are kept only for Signed-By (an
+    # inline key): apt reads the deb and deb-src entries of a mirror and suite with one key, and
+    # refuses every source list when the two give different ones.
     /^[ \t]*$/ { flush(); next }
-    /^#/ || /^[ \t]/ { next }
+    /^#/ { next }
+    /^[ \t]/ {
+      if (field == "signed-by:") { line = $0; gsub(/\t/, "\037", line); signedBy = signedBy "\036" line }
+      next
+    }
     {
       field = tolower($1); value = $0; sub(/^[^:]*:[ \t]*/, "", value)
       if (field == "types:") types = value
@@ -87,7 +94,10 @@ deb_src_stanzas() {
       for (i = 1; i <= n; ++i) {
         split(order[i], part, "\t")
         printf "%sTypes: deb-src\nURIs: %s\nSuites: %s\nComponents: %s\n", (i > 1 ? "\n" : ""), part[1], suites[order[i]], components[order[i]]
-        if (part[2] != "") printf "Signed-By: %s\n", part[2]
+        if (part[2] != "") {
+          signedBy = part[2]; gsub(/\036/, "\n", signedBy); gsub(/\037/, "\t", signedBy)
+          printf "Signed-By:%s%s\n", (signedBy ~ /^\n/ ? "" : " "), signedBy
+        }
       }
     }'
 }

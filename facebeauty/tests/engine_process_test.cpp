@@ -12,6 +12,8 @@
 
 #include <signal.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -33,6 +35,7 @@ enum class Before {
     Nothing,
     StopThread,         // as the end of the host process does
     StopThreadNoWait,   // the same, and the thread may still be ending when the object goes
+    StopThreadFirst,    // stopped before it ever ran, then started by a launch all the same
 };
 
 struct DestroyCase {
@@ -46,6 +49,9 @@ TEST_P(EngineProcessDestroyTest, EndsTheProcessAndDeletesItsObjectOnItsThread) {
     EnsureApplication();
     const QtMessageCapture warnings({}, QtMessageCapture::Messages::Warnings);
     auto engine = std::make_unique<EngineProcess>();
+    if (GetParam().before == Before::StopThreadFirst) {
+        engine->stopThread(0);
+    }
     const qint64 id = engine->launch(QStringLiteral("/bin/sleep"), {QStringLiteral("60")});
     ASSERT_GT(id, 0);
     if (GetParam().before == Before::StopThread) {
@@ -53,8 +59,20 @@ TEST_P(EngineProcessDestroyTest, EndsTheProcessAndDeletesItsObjectOnItsThread) {
     } else if (GetParam().before == Before::StopThreadNoWait) {
         engine->stopThread(0);
     }
-    std::thread destroyer([&engine] { engine.reset(); });
-    destroyer.join();
+    // A destructor that never returns fails the test instead of hanging it.
+    auto destroyed = std::make_shared<std::promise<void>>();
+    std::future<void> done = destroyed->get_future();
+    std::thread destroyer([engine = std::move(engine), destroyed]() mutable {
+        engine.reset();
+        destroyed->set_value();
+    });
+    const bool returned = done.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+    if (returned) {
+        destroyer.join();
+    } else {
+        destroyer.detach();
+    }
+    ASSERT_TRUE(returned) << "the destructor waits for ever";
     EXPECT_FALSE(ProcessExists(id)) << "the engine outlived its process object";
     EXPECT_TRUE(warnings.lines().isEmpty()) << warnings.lines().join(QLatin1Char('\n')).toStdString();
 }
@@ -63,6 +81,7 @@ const DestroyCase kDestroyCases[] = {
     {"WhileItsThreadRuns", Before::Nothing},
     {"AfterItsThreadWasStopped", Before::StopThread},
     {"WhileItsThreadIsStopping", Before::StopThreadNoWait},
+    {"AfterALaunchRestartedItsStoppedThread", Before::StopThreadFirst},
 };
 INSTANTIATE_TEST_SUITE_P(Destroyed, EngineProcessDestroyTest, ::testing::ValuesIn(kDestroyCases),
                          testing_support::NamedBy(&DestroyCase::name));
